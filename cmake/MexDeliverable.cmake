@@ -1,0 +1,36 @@
+# add_mex_deliverable(<target> OUTPUT_NAME <name> OUTPUT_DIRECTORY <dir>
+#                     SOURCES <files...> [DEFINITIONS <defs...>])
+#
+# A plug-in file as the host loads it: the plug-in's source and the shared
+# gateway, exporting mexFunction alone, needing the host's libraries and the
+# C runtime and nothing else (no C++ runtime: the host loads its own first).
+set(MEX_DELIVERABLE_MAP ${CMAKE_CURRENT_LIST_DIR}/linux/mexFunction.map)
+
+function(add_mex_deliverable target)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;OUTPUT_DIRECTORY" "SOURCES;DEFINITIONS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/gateway/gateway.cpp)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/hostapi
+                                               ${PROJECT_SOURCE_DIR}/gateway)
+  target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
+  target_compile_options(${target} PRIVATE -fvisibility=hidden -fno-exceptions -fno-rtti)
+  target_link_libraries(${target} PRIVATE mx mex mat)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${ARG_OUTPUT_NAME}
+    SUFFIX .mexa64
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
+    SKIP_BUILD_RPATH ON
+    LINK_DEPENDS ${MEX_DELIVERABLE_MAP})
+  target_link_options(${target} PRIVATE
+    "LINKER:--version-script=${MEX_DELIVERABLE_MAP}"
+    # libmat is needed although nothing of it is called.
+    "LINKER:--no-as-needed")
+  if(NOT COLOUR_SANITIZE)
+    # No start files and no default libraries: no C++ runtime, no libgcc_s,
+    # and none of the start files' initialisers or exit handlers.
+    target_link_options(${target} PRIVATE -nostdlib "LINKER:--no-undefined")
+    target_link_libraries(${target} PRIVATE m c)
+  else()
+    target_link_libraries(${target} PRIVATE m)
+  endif()
+endfunction()
