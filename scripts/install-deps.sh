@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ binutils   # the build and readelf
   libgtest-dev              # the tests
+  libmpfr-dev               # the oracle of the fixed-exponent powers
 )
 
 missing=()

@@ -1,0 +1,22 @@
+// Which instruction set the fast kernels may use on this CPU, asked afresh on
+// every call (nothing is cached): CPUID for what the processor has, XGETBV for
+// the register state the operating system saves. All paths compute the same
+// bits; the choice only changes speed.
+#ifndef CPU_CPU_PATH_H
+#define CPU_CPU_PATH_H
+
+namespace cpu_path {
+
+enum class Path {
+  kScalar,  // any x86-64 CPU
+  kAvx2,    // AVX2 and FMA, with the YMM state enabled by the OS
+  kAvx512,  // AVX-512 F, DQ, and the ZMM and mask state enabled by the OS
+};
+
+// The fastest path this CPU and OS support. Costs one CPUID round (which a
+// virtual machine may trap): callers with little work skip it.
+Path BestPathForThisCpu();
+
+}  // namespace cpu_path
+
+#endif  // CPU_CPU_PATH_H

@@ -1,0 +1,87 @@
+// Four doubles in an AVX register: the lane type of the AVX2+FMA path. Each
+// operation is the IEEE operation of the scalar lane type, lane by lane.
+// Compile only with -mavx2 -mfma. Unnamed namespace: see lanes_scalar.h.
+#ifndef POWERS_LANES_AVX2_H
+#define POWERS_LANES_AVX2_H
+
+#include <immintrin.h>
+#include <stdint.h>
+
+#include "lanes_shift.h"
+
+namespace lanes_avx2 {
+namespace {
+
+struct Doubles { __m256d v; };
+struct Bits { __m256i v; };
+struct Mask { __m256d v; };  // all ones in a true lane
+
+
+// The lane type as a whole: its width and the operations that take no
+// lane argument (so that algorithms can name them through the type).
+struct Lanes {
+  using D = Doubles;
+  using B = Bits;
+  using M = Mask;
+  static constexpr int kWidth = 4;
+  static Doubles Splat(double x) { return Doubles{_mm256_set1_pd(x)}; }
+  static Bits SplatBits(uint64_t x) { return Bits{_mm256_set1_epi64x(static_cast<long long>(x))}; }
+  static Doubles Load(const double* p) { return Doubles{_mm256_loadu_pd(p)}; }
+  static void Store(double* p, Doubles a) { _mm256_storeu_pd(p, a.v); }
+};
+
+inline Doubles operator+(Doubles a, Doubles b) { return Doubles{_mm256_add_pd(a.v, b.v)}; }
+inline Doubles operator-(Doubles a, Doubles b) { return Doubles{_mm256_sub_pd(a.v, b.v)}; }
+inline Doubles operator*(Doubles a, Doubles b) { return Doubles{_mm256_mul_pd(a.v, b.v)}; }
+inline Doubles operator/(Doubles a, Doubles b) { return Doubles{_mm256_div_pd(a.v, b.v)}; }
+
+inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
+  __m256d p = _mm256_mul_pd(a.v, b.v);
+  hi->v = p;
+  lo->v = _mm256_fmsub_pd(a.v, b.v, p);
+}
+
+inline Doubles Min(Doubles a, Doubles b) { return Doubles{_mm256_min_pd(a.v, b.v)}; }
+inline Doubles Max(Doubles a, Doubles b) { return Doubles{_mm256_max_pd(a.v, b.v)}; }
+
+inline Mask operator<(Doubles a, Doubles b) { return Mask{_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
+inline Mask operator<=(Doubles a, Doubles b) { return Mask{_mm256_cmp_pd(a.v, b.v, _CMP_LE_OQ)}; }
+inline Mask operator>(Doubles a, Doubles b) { return Mask{_mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ)}; }
+inline Mask operator>=(Doubles a, Doubles b) { return Mask{_mm256_cmp_pd(a.v, b.v, _CMP_GE_OQ)}; }
+inline Mask operator==(Doubles a, Doubles b) { return Mask{_mm256_cmp_pd(a.v, b.v, _CMP_EQ_OQ)}; }
+inline Mask operator&(Mask a, Mask b) { return Mask{_mm256_and_pd(a.v, b.v)}; }
+inline Mask operator|(Mask a, Mask b) { return Mask{_mm256_or_pd(a.v, b.v)}; }
+inline Mask operator!(Mask a) {
+  return Mask{_mm256_xor_pd(a.v, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)))};
+}
+inline bool Any(Mask m) { return _mm256_movemask_pd(m.v) != 0; }
+inline bool All(Mask m) { return _mm256_movemask_pd(m.v) == 0xF; }
+
+inline Doubles Select(Mask m, Doubles yes, Doubles no) {
+  return Doubles{_mm256_blendv_pd(no.v, yes.v, m.v)};
+}
+inline Bits Select(Mask m, Bits yes, Bits no) {
+  return Bits{_mm256_castpd_si256(
+      _mm256_blendv_pd(_mm256_castsi256_pd(no.v), _mm256_castsi256_pd(yes.v), m.v))};
+}
+
+inline Bits AsBits(Doubles a) { return Bits{_mm256_castpd_si256(a.v)}; }
+inline Doubles AsDoubles(Bits b) { return Doubles{_mm256_castsi256_pd(b.v)}; }
+
+inline Bits operator+(Bits a, Bits b) { return Bits{_mm256_add_epi64(a.v, b.v)}; }
+inline Bits operator-(Bits a, Bits b) { return Bits{_mm256_sub_epi64(a.v, b.v)}; }
+inline Bits operator&(Bits a, Bits b) { return Bits{_mm256_and_si256(a.v, b.v)}; }
+inline Bits operator|(Bits a, Bits b) { return Bits{_mm256_or_si256(a.v, b.v)}; }
+template <int kShift>
+inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_srli_epi64(a.v, kShift)}; }
+template <int kShift>
+inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_slli_epi64(a.v, kShift)}; }
+
+inline Doubles Gather(const double* table, Bits index) {
+  return Doubles{_mm256_i64gather_pd(table, index.v, 8)};
+}
+
+}  // namespace
+}  // namespace lanes_avx2
+
+#endif  // POWERS_LANES_AVX2_H

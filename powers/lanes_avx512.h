@@ -1,0 +1,95 @@
+// Eight doubles in a ZMM register: the lane type of the AVX-512 path. Each
+// operation is the IEEE operation of the scalar lane type, lane by lane.
+// Compile only with -mavx512f -mavx512dq (and AVX2/FMA). Unnamed namespace:
+// see lanes_scalar.h.
+#ifndef POWERS_LANES_AVX512_H
+#define POWERS_LANES_AVX512_H
+
+// GCC 12 reports its own AVX-512 headers' deliberately undefined "__Y = __Y"
+// placeholders as uninitialised; the warning points into the header.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#include <stdint.h>
+
+#include "lanes_shift.h"
+
+namespace lanes_avx512 {
+namespace {
+
+struct Doubles { __m512d v; };
+struct Bits { __m512i v; };
+struct Mask { __mmask8 v; };
+
+
+// The lane type as a whole: its width and the operations that take no
+// lane argument (so that algorithms can name them through the type).
+struct Lanes {
+  using D = Doubles;
+  using B = Bits;
+  using M = Mask;
+  static constexpr int kWidth = 8;
+  static Doubles Splat(double x) { return Doubles{_mm512_set1_pd(x)}; }
+  static Bits SplatBits(uint64_t x) { return Bits{_mm512_set1_epi64(static_cast<long long>(x))}; }
+  static Doubles Load(const double* p) { return Doubles{_mm512_loadu_pd(p)}; }
+  static void Store(double* p, Doubles a) { _mm512_storeu_pd(p, a.v); }
+};
+
+inline Doubles operator+(Doubles a, Doubles b) { return Doubles{_mm512_add_pd(a.v, b.v)}; }
+inline Doubles operator-(Doubles a, Doubles b) { return Doubles{_mm512_sub_pd(a.v, b.v)}; }
+inline Doubles operator*(Doubles a, Doubles b) { return Doubles{_mm512_mul_pd(a.v, b.v)}; }
+inline Doubles operator/(Doubles a, Doubles b) { return Doubles{_mm512_div_pd(a.v, b.v)}; }
+
+inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
+  __m512d p = _mm512_mul_pd(a.v, b.v);
+  hi->v = p;
+  lo->v = _mm512_fmsub_pd(a.v, b.v, p);
+}
+
+inline Doubles Min(Doubles a, Doubles b) { return Doubles{_mm512_min_pd(a.v, b.v)}; }
+inline Doubles Max(Doubles a, Doubles b) { return Doubles{_mm512_max_pd(a.v, b.v)}; }
+
+inline Mask operator<(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ)}; }
+inline Mask operator<=(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_LE_OQ)}; }
+inline Mask operator>(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ)}; }
+inline Mask operator>=(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_GE_OQ)}; }
+inline Mask operator==(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_EQ_OQ)}; }
+inline Mask operator&(Mask a, Mask b) { return Mask{static_cast<__mmask8>(a.v & b.v)}; }
+inline Mask operator|(Mask a, Mask b) { return Mask{static_cast<__mmask8>(a.v | b.v)}; }
+inline Mask operator!(Mask a) { return Mask{static_cast<__mmask8>(~a.v)}; }
+inline bool Any(Mask m) { return m.v != 0; }
+inline bool All(Mask m) { return m.v == 0xFF; }
+
+inline Doubles Select(Mask m, Doubles yes, Doubles no) {
+  return Doubles{_mm512_mask_blend_pd(m.v, no.v, yes.v)};
+}
+inline Bits Select(Mask m, Bits yes, Bits no) {
+  return Bits{_mm512_mask_blend_epi64(m.v, no.v, yes.v)};
+}
+
+inline Bits AsBits(Doubles a) { return Bits{_mm512_castpd_si512(a.v)}; }
+inline Doubles AsDoubles(Bits b) { return Doubles{_mm512_castsi512_pd(b.v)}; }
+
+inline Bits operator+(Bits a, Bits b) { return Bits{_mm512_add_epi64(a.v, b.v)}; }
+inline Bits operator-(Bits a, Bits b) { return Bits{_mm512_sub_epi64(a.v, b.v)}; }
+inline Bits operator&(Bits a, Bits b) { return Bits{_mm512_and_si512(a.v, b.v)}; }
+inline Bits operator|(Bits a, Bits b) { return Bits{_mm512_or_si512(a.v, b.v)}; }
+template <int kShift>
+inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_srli_epi64(a.v, kShift)}; }
+template <int kShift>
+inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_slli_epi64(a.v, kShift)}; }
+
+inline Doubles Gather(const double* table, Bits index) {
+  return Doubles{_mm512_i64gather_pd(index.v, table, 8)};
+}
+
+}  // namespace
+}  // namespace lanes_avx512
+
+#endif  // POWERS_LANES_AVX512_H

@@ -1,0 +1,147 @@
+// The powers on every path this CPU has: the same bits as the scalar path on
+// large random sets and on the edges, and the special values of the contract.
+// Accuracy against MPFR is the oracle's job (tools/pow_oracle.cpp).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "cpu_path.h"
+#include "fixed_powers.h"
+
+namespace {
+
+using fixed_powers::FixedPower;
+
+const FixedPower kAllPowers[] = {FixedPower::kPow2_4, FixedPower::kPowOneThird,
+                                 FixedPower::kCube, FixedPower::kPow5_12};
+
+uint64_t BitsOf(double x) {
+  uint64_t b;
+  memcpy(&b, &x, sizeof b);
+  return b;
+}
+double FromBits(uint64_t b) {
+  double x;
+  memcpy(&x, &b, sizeof x);
+  return x;
+}
+
+struct Random {
+  uint64_t state;
+  uint64_t Next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+};
+
+// Every bit pattern (NaNs, negatives, subnormals included), values in the
+// kernels' domains, and the doubles around each threshold and around 1.
+std::vector<double> Arguments() {
+  std::vector<double> args;
+  Random random{42};
+  for (int i = 0; i < 400000; ++i) args.push_back(FromBits(random.Next()));
+  for (int i = 0; i < 400000; ++i) args.push_back(static_cast<double>(random.Next() >> 11) * 0x1p-52);
+  const double centres[] = {1.0, (0.03928 + 0.055) / 1.055, 0.00885645168, 0.20689303442296383,
+                            0.0031308, 0x1p-1022, 5.643803094122362e102, 1.7976931348623157e308};
+  for (double c : centres) {
+    for (int k = -500; k <= 500; ++k) args.push_back(FromBits(BitsOf(c) + k));
+  }
+  // An odd count, so that every vector width leaves a tail.
+  if (args.size() % 2 == 0) args.push_back(0.5);
+  return args;
+}
+
+class PowersOnPath : public ::testing::TestWithParam<cpu_path::Path> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > cpu_path::BestPathForThisCpu()) GTEST_SKIP() << "path not on this CPU";
+  }
+  static void Apply(cpu_path::Path path, FixedPower power, const double* in, double* out,
+                    int64_t n) {
+    switch (path) {
+      case cpu_path::Path::kScalar: fixed_powers::ApplyPowerScalar(power, in, out, n); return;
+      case cpu_path::Path::kAvx2: fixed_powers::ApplyPowerAvx2(power, in, out, n); return;
+      case cpu_path::Path::kAvx512: fixed_powers::ApplyPowerAvx512(power, in, out, n); return;
+    }
+  }
+};
+
+TEST_P(PowersOnPath, SameBitsAsScalarPath) {
+  const std::vector<double> args = Arguments();
+  const int64_t n = static_cast<int64_t>(args.size());
+  for (FixedPower power : kAllPowers) {
+    std::vector<double> expected(n), got(n);
+    fixed_powers::ApplyPowerScalar(power, args.data(), expected.data(), n);
+    Apply(GetParam(), power, args.data(), got.data(), n);
+    int64_t differing = 0;
+    for (int64_t i = 0; i < n; ++i) {
+      if (BitsOf(got[i]) != BitsOf(expected[i])) {
+        if (++differing <= 5) {
+          ADD_FAILURE() << "power " << static_cast<int>(power) << " at " << std::hexfloat
+                        << args[i] << ": " << got[i] << " vs scalar " << expected[i];
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
+  struct Case {
+    FixedPower power;
+    double x;
+    double expected;  // NAN: any NaN
+  };
+  const double inf = INFINITY;
+  const Case cases[] = {
+      {FixedPower::kPow2_4, 1.0, 1.0},         {FixedPower::kPow2_4, 0.0, 0.0},
+      {FixedPower::kPow2_4, -0.0, 0.0},        {FixedPower::kPow2_4, inf, inf},
+      {FixedPower::kPow2_4, -inf, inf},        {FixedPower::kPow2_4, -0.5, NAN},
+      {FixedPower::kPow2_4, NAN, NAN},         {FixedPower::kPow2_4, 1e300, inf},
+      {FixedPower::kPow2_4, 1e-300, 0.0},      {FixedPower::kPowOneThird, 1.0, 1.0},
+      {FixedPower::kPowOneThird, 0.0, 0.0},    {FixedPower::kPowOneThird, inf, inf},
+      {FixedPower::kPowOneThird, -8.0, NAN},   {FixedPower::kPowOneThird, NAN, NAN},
+      {FixedPower::kPow5_12, 1.0, 1.0},        {FixedPower::kPow5_12, inf, inf},
+      {FixedPower::kPow5_12, NAN, NAN},        {FixedPower::kPow5_12, -1.0, NAN},
+      {FixedPower::kCube, 3.0, 27.0},          {FixedPower::kCube, -2.0, -8.0},
+      {FixedPower::kCube, 0.5, 0.125},         {FixedPower::kCube, -0.0, -0.0},
+      {FixedPower::kCube, inf, inf},           {FixedPower::kCube, -inf, -inf},
+      {FixedPower::kCube, 1e103, inf},         {FixedPower::kCube, NAN, NAN},
+      {FixedPower::kCube, 0x1p-358, 0x1p-1074}, {FixedPower::kCube, 0x1p-400, 0.0},
+  };
+  for (const Case& c : cases) {
+    double got = 0;
+    Apply(GetParam(), c.power, &c.x, &got, 1);
+    // And in a whole vector, where the vector code (not the tail) runs.
+    double xs[16], outs[16];
+    for (double& x : xs) x = c.x;
+    Apply(GetParam(), c.power, xs, outs, 16);
+    for (double value : {got, outs[0], outs[15]}) {
+      if (std::isnan(c.expected)) {
+        EXPECT_TRUE(std::isnan(value)) << static_cast<int>(c.power) << " of " << c.x;
+      } else {
+        EXPECT_EQ(BitsOf(value), BitsOf(c.expected))
+            << static_cast<int>(c.power) << " of " << c.x << " gave " << value;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, PowersOnPath,
+                         ::testing::Values(cpu_path::Path::kScalar, cpu_path::Path::kAvx2,
+                                           cpu_path::Path::kAvx512),
+                         [](const ::testing::TestParamInfo<cpu_path::Path>& info) {
+                           switch (info.param) {
+                             case cpu_path::Path::kScalar: return "Scalar";
+                             case cpu_path::Path::kAvx2: return "Avx2";
+                             case cpu_path::Path::kAvx512: return "Avx512";
+                           }
+                           return "Unknown";
+                         });
+
+}  // namespace
