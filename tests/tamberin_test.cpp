@@ -116,6 +116,39 @@ TEST_P(TamberinTest, CompandingThresholdTakesTheLinearBranch) {
   }
 }
 
+// An (L*, a*, 0) whose linear red is exactly `target`, found among small
+// a* and the L* around the crossing. Every branch before the encoding is
+// linear there, so no power enters and the search is exact.
+Pixel WithLinearRed(double target) {
+  for (int j = 0; j < 400; ++j) {
+    const double a = (j % 2 ? -1 : 1) * (j / 2) * 1e-13;
+    auto red = [a](double L) { return lab_model::InverseLinear({L, a, 0})[0]; };
+    // Red is affine in L* on this stretch: start from the affine solution.
+    double L = (target - red(0)) / (red(1) - red(0));
+    for (int step = 0; step < 100; ++step) {
+      if (red(L) == target) return {L, a, 0};
+      L = nextafter(L, red(L) < target ? 100.0 : 0.0);
+    }
+  }
+  return {kNaN, kNaN, kNaN};
+}
+
+TEST_P(TamberinTest, EncodingThresholdTakesTheLinearSegment) {
+  const double threshold = 0.0031308;
+  const Pixel lab = WithLinearRed(threshold);
+  ASSERT_EQ(lab_model::InverseLinear(lab)[0], threshold);
+  lab_model::InverseThresholds linear, power;
+  power.encoding = nextafter(threshold, 0.0);
+  ExpectBranch(GetParam(), lab, linear, power, limited());
+  // One ulp above takes the power branch.
+  const double next = nextafter(threshold, 1.0);
+  const Pixel above = WithLinearRed(next);
+  ASSERT_EQ(lab_model::InverseLinear(above)[0], next);
+  lab_model::InverseThresholds linear_above;
+  linear_above.encoding = next;
+  ExpectBranch(GetParam(), above, linear, linear_above, limited());
+}
+
 TEST_P(TamberinTest, NaNInOneChannelMakesTheWholePixelNaN) {
   for (int channel = 0; channel < 3; ++channel) {
     Pixel lab{50, 10, -10};
@@ -140,6 +173,11 @@ TEST_P(TamberinTest, AgreesWithTheFormulasOverAWideRange) {
       for (double b = -150; b <= 150; b += 25) pixels.push_back({L, a, b});
   pixels.push_back({1e300, 0, 0});  // cubes overflow to infinity
   pixels.push_back({0, 1e300, -1e300});
+  for (double special : {kInf, -kInf, -0.0}) {
+    pixels.push_back({50, special, 0});
+    pixels.push_back({50, 0, special});
+    pixels.push_back({special, 0, 0});
+  }
   const std::vector<Pixel> out = Tamberin(pixels);
   ASSERT_EQ(out.size(), pixels.size());
   for (size_t i = 0; i < pixels.size(); ++i) {

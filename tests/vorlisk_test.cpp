@@ -79,6 +79,11 @@ TEST(VorliskTest, TransferThresholdTakesTheLinearSegment) {
     forced_linear.transfer = above;
     forced_power.transfer = threshold;
     ExpectBranch(next, false, forced_linear, forced_power);
+    Pixel below = at;
+    below[channel] = nextafter(threshold, 0.0);
+    forced_linear.transfer = below[channel];
+    forced_power.transfer = nextafter(below[channel], 0.0);
+    ExpectBranch(below, true, forced_linear, forced_power);
   }
 }
 

@@ -41,7 +41,8 @@ struct InverseThresholds {
   double encoding = 0.0031308;
 };
 
-inline Pixel Inverse(const Pixel& lab, bool limited, const InverseThresholds& at = {}) {
+// Linear RGB, before the transfer function.
+inline Pixel InverseLinear(const Pixel& lab, const InverseThresholds& at = {}) {
   const double L = lab[0], a = lab[1], b = lab[2];
   const double fy = (L + 16) / 116;
   const double fx = fy + a / 500;
@@ -50,9 +51,13 @@ inline Pixel Inverse(const Pixel& lab, bool limited, const InverseThresholds& at
   const double Y = L > at.lightness ? pow(fy, 3) : L / 903.3;
   const double X = g(fx) * 0.9504;
   const double Z = g(fz) * 1.0889;
-  const double linear[3] = {(3.2404542 * X - 1.5371385 * Y) - 0.4985314 * Z,
-                            (-0.969266 * X + 1.8760108 * Y) + 0.041556 * Z,
-                            (0.0556434 * X - 0.2040259 * Y) + 1.0572252 * Z};
+  return {(3.2404542 * X - 1.5371385 * Y) - 0.4985314 * Z,
+          (-0.969266 * X + 1.8760108 * Y) + 0.041556 * Z,
+          (0.0556434 * X - 0.2040259 * Y) + 1.0572252 * Z};
+}
+
+inline Pixel Inverse(const Pixel& lab, bool limited, const InverseThresholds& at = {}) {
+  const Pixel linear = InverseLinear(lab, at);
   Pixel rgb;
   for (int k = 0; k < 3; ++k) {
     const double v = linear[k];
