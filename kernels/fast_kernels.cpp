@@ -1,0 +1,49 @@
+// Path choice and the kernels the gateway calls.
+#include "fast_kernels.h"
+
+namespace fast_kernels {
+namespace {
+
+// Below this many pixels a call takes the scalar path without asking the
+// CPU: asking costs about as much as converting this many pixels on the
+// scalar path (measured by bench/dispatch_bench.cpp), and all paths give
+// the same bits.
+constexpr int64_t kPixelsWorthAsking = 8;
+
+}  // namespace
+
+cpu_path::Path ChooseKernelPath(int64_t n) {
+  if (n < kPixelsWorthAsking) return cpu_path::Path::kScalar;
+  return cpu_path::BestPathForThisCpu();
+}
+
+void RuvelloOnPath(cpu_path::Path path, const double* src, double* dst, int64_t n) {
+  switch (path) {
+    case cpu_path::Path::kAvx512: RuvelloAvx512(src, dst, n); return;
+    case cpu_path::Path::kAvx2: RuvelloAvx2(src, dst, n); return;
+    case cpu_path::Path::kScalar: RuvelloScalar(src, dst, n); return;
+  }
+}
+
+void StrandolOnPath(cpu_path::Path path, const double* src, double* dst, int64_t n,
+                    bool limit_output) {
+  switch (path) {
+    case cpu_path::Path::kAvx512: StrandolAvx512(src, dst, n, limit_output); return;
+    case cpu_path::Path::kAvx2: StrandolAvx2(src, dst, n, limit_output); return;
+    case cpu_path::Path::kScalar: StrandolScalar(src, dst, n, limit_output); return;
+  }
+}
+
+void RuvelloFast(const double* src, double* dst, int32_t H, int32_t W) {
+  const int64_t n = int64_t(H) * int64_t(W);
+  if (n <= 0) return;
+  RuvelloOnPath(ChooseKernelPath(n), src, dst, n);
+}
+
+void StrandolFast(const double* src, double* dst, int32_t H, int32_t W, bool limit_output) {
+  const int64_t n = int64_t(H) * int64_t(W);
+  if (n <= 0) return;
+  StrandolOnPath(ChooseKernelPath(n), src, dst, n, limit_output);
+}
+
+}  // namespace fast_kernels

@@ -1,0 +1,98 @@
+// The pixel loops of the fast kernels over a lane type L: whole vectors of
+// pixels, then the rest one at a time with the scalar lane type (same bits).
+// They read and write the planar images directly and keep nothing else.
+//
+// Ruvello's range check keeps the pixel-order contract: a vector holding a
+// pixel outside [0, 1] is redone pixel by pixel, so every pixel before the
+// first bad one is written before the range message ends the call.
+#ifndef KERNELS_KERNEL_LOOPS_H
+#define KERNELS_KERNEL_LOOPS_H
+
+#include <stdint.h>
+
+#include "host_api.h"
+#include "lanes_scalar.h"
+#include "ruvello_steps.h"
+#include "strandol_steps.h"
+
+#define RUVELLO_RANGE_MESSAGE "sRGB input image has to be in the interval [0 1].\n"
+
+namespace fast_kernels {
+namespace {
+
+using OneLane = lanes_scalar::Lanes;
+
+// Pixels [begin, end) one at a time, checking each before converting it.
+inline void RuvelloPixelByPixel(const double* src, double* dst, int64_t n, int64_t begin,
+                                int64_t end) {
+  using D = OneLane::D;
+  for (int64_t i = begin; i < end; ++i) {
+    const D R = OneLane::Load(src + i);
+    const D G = OneLane::Load(src + n + i);
+    const D B = OneLane::Load(src + 2 * n + i);
+    if (Any(OutsideUnitRange<OneLane>(R) | OutsideUnitRange<OneLane>(G) |
+            OutsideUnitRange<OneLane>(B))) {
+      mexErrMsgTxt(RUVELLO_RANGE_MESSAGE);
+    }
+    D Ls, as, bs;
+    RuvelloPixels<OneLane>(R, G, B, &Ls, &as, &bs);
+    OneLane::Store(dst + i, Ls);
+    OneLane::Store(dst + n + i, as);
+    OneLane::Store(dst + 2 * n + i, bs);
+  }
+}
+
+template <class L>
+inline void RuvelloLoop(const double* src, double* dst, int64_t n) {
+  using D = typename L::D;
+  int64_t i = 0;
+  for (; i + L::kWidth <= n; i += L::kWidth) {
+    const D R = L::Load(src + i);
+    const D G = L::Load(src + n + i);
+    const D B = L::Load(src + 2 * n + i);
+    if (Any(OutsideUnitRange<L>(R) | OutsideUnitRange<L>(G) | OutsideUnitRange<L>(B))) {
+      RuvelloPixelByPixel(src, dst, n, i, i + L::kWidth);  // ends the call
+      continue;
+    }
+    D Ls, as, bs;
+    RuvelloPixels<L>(R, G, B, &Ls, &as, &bs);
+    L::Store(dst + i, Ls);
+    L::Store(dst + n + i, as);
+    L::Store(dst + 2 * n + i, bs);
+  }
+  RuvelloPixelByPixel(src, dst, n, i, n);
+}
+
+template <class L, bool kLimitOutput>
+inline void StrandolLoopOf(const double* src, double* dst, int64_t n, int64_t begin, int64_t end) {
+  using D = typename L::D;
+  for (int64_t i = begin; i + L::kWidth <= end; i += L::kWidth) {
+    D R, G, B;
+    StrandolPixels<L, kLimitOutput>(L::Load(src + i), L::Load(src + n + i),
+                                    L::Load(src + 2 * n + i), &R, &G, &B);
+    L::Store(dst + i, R);
+    L::Store(dst + n + i, G);
+    L::Store(dst + 2 * n + i, B);
+  }
+}
+
+template <class L, bool kLimitOutput>
+inline void StrandolLoop(const double* src, double* dst, int64_t n) {
+  const int64_t whole = n - n % L::kWidth;
+  StrandolLoopOf<L, kLimitOutput>(src, dst, n, 0, whole);
+  StrandolLoopOf<OneLane, kLimitOutput>(src, dst, n, whole, n);
+}
+
+template <class L>
+inline void StrandolLoop(const double* src, double* dst, int64_t n, bool limit_output) {
+  if (limit_output) {
+    StrandolLoop<L, true>(src, dst, n);
+  } else {
+    StrandolLoop<L, false>(src, dst, n);
+  }
+}
+
+}  // namespace
+}  // namespace fast_kernels
+
+#endif  // KERNELS_KERNEL_LOOPS_H

@@ -1,0 +1,78 @@
+// The conversion steps of Ruvello (sRGB to L*a*b*) for one lane-full of
+// pixels, written over a lane type L. The same operations in the same order
+// as the scalar reference kernel (reference_kernels.cpp): each step one IEEE
+// operation, no fused multiply-add, sums left to right, the same branch for
+// every value (a NaN takes both power branches). Only the powers differ: the
+// correctly rounded ones of pow_core.h instead of the platform's pow.
+//
+// Every lane evaluates both branches and selects; a lane on the linear
+// branch passes 1.0 to the power instead of its value, and a power whose
+// lanes are all on the linear branch is skipped. Per pixel that is at most
+// six power evaluations, as in the scalar kernel.
+#ifndef KERNELS_RUVELLO_STEPS_H
+#define KERNELS_RUVELLO_STEPS_H
+
+#include "pow_core.h"
+
+namespace fast_kernels {
+namespace {
+
+// Undo the sRGB transfer function: c / 12.92 up to 0.03928, else
+// pow((c + 0.055) / 1.055, 2.4).
+template <class L>
+inline typename L::D Linearise(typename L::D c) {
+  using D = typename L::D;
+  auto linear = c <= L::Splat(0.03928);
+  D on_line = c / L::Splat(12.92);
+  if (All(linear)) return on_line;
+  D x = (c + L::Splat(0.055)) / L::Splat(1.055);
+  D powered = fixed_powers::Pow2_4<L>(Select(linear, L::Splat(1.0), x));
+  return Select(linear, on_line, powered);
+}
+
+// The CIE companding function: 7.78703704 t + 0.137931034 up to
+// 0.00885645168, else pow(t, 0.3333333333333333).
+template <class L>
+inline typename L::D Compand(typename L::D t) {
+  using D = typename L::D;
+  auto linear = t <= L::Splat(0.00885645168);
+  D on_line = L::Splat(7.78703704) * t + L::Splat(0.137931034);
+  if (All(linear)) return on_line;
+  D powered = fixed_powers::PowOneThird<L>(Select(linear, L::Splat(1.0), t));
+  return Select(linear, on_line, powered);
+}
+
+// Components outside [0, 1], infinities included; NaN and -0.0 are inside.
+template <class L>
+inline typename L::M OutsideUnitRange(typename L::D c) {
+  return (c < L::Splat(0.0)) | (c > L::Splat(1.0));
+}
+
+// L*, a*, b* of in-range pixels R, G, B.
+template <class L>
+inline void RuvelloPixels(typename L::D R, typename L::D G, typename L::D B, typename L::D* Ls,
+                          typename L::D* as, typename L::D* bs) {
+  using D = typename L::D;
+  const D r = Linearise<L>(R);
+  const D g = Linearise<L>(G);
+  const D b = Linearise<L>(B);
+
+  const D Y = (L::Splat(0.2126) * r + L::Splat(0.7152) * g) + L::Splat(0.0722) * b;
+  const D X = ((L::Splat(0.4124) * r + L::Splat(0.3576) * g) + L::Splat(0.1805) * b) /
+              L::Splat(0.9504);
+  const D Z = ((L::Splat(0.0193) * r + L::Splat(0.1192) * g) + L::Splat(0.9505) * b) /
+              L::Splat(1.0889);
+
+  const D fy = Compand<L>(Y);
+  const D fx = Compand<L>(X);
+  const D fz = Compand<L>(Z);
+
+  *Ls = L::Splat(116.0) * fy - L::Splat(16.0);
+  *as = (fx - fy) * L::Splat(500.0);
+  *bs = (fy - fz) * L::Splat(200.0);
+}
+
+}  // namespace
+}  // namespace fast_kernels
+
+#endif  // KERNELS_RUVELLO_STEPS_H

@@ -1,0 +1,90 @@
+// The conversion steps of Strandol (L*a*b* to sRGB) for one lane-full of
+// pixels, written over a lane type L. The same operations in the same order
+// as the scalar reference kernel (reference_kernels.cpp): each step one IEEE
+// operation, no fused multiply-add, sums left to right, the same branch for
+// every value (a NaN takes the linear branches of the cubes and the power
+// branch of the encoding). Only the powers differ: the correctly rounded
+// ones of pow_core.h instead of the platform's pow.
+//
+// As in ruvello_steps.h, a lane on a linear branch passes 1.0 to the power,
+// and a power no lane needs is skipped: at most six power evaluations per
+// pixel.
+#ifndef KERNELS_STRANDOL_STEPS_H
+#define KERNELS_STRANDOL_STEPS_H
+
+#include "pow_core.h"
+
+namespace fast_kernels {
+namespace {
+
+// kappa * epsilon as the double product of the two decimals.
+constexpr double kLightnessThreshold = 0.008856 * 903.3;
+// pow(0.008856, 0.3333333333333333), the cube root of epsilon; the tests
+// check that the power gives exactly this double.
+constexpr double kCompandingThreshold = 0.20689303442296383;
+
+// pow(s, 3) where `cubed` holds, else `otherwise`.
+template <class L, class M>
+inline typename L::D CubeWhere(M cubed, typename L::D s, typename L::D otherwise) {
+  if (!Any(cubed)) return otherwise;
+  return Select(cubed, fixed_powers::Cube<L>(Select(cubed, s, L::Splat(1.0))), otherwise);
+}
+
+// Inverse companding: pow(s, 3) above the threshold, else
+// (116 s - 16) / 903.3; a NaN takes the linear branch.
+template <class L>
+inline typename L::D Decompand(typename L::D s) {
+  auto cubed = s > L::Splat(kCompandingThreshold);
+  return CubeWhere<L>(cubed, s, (L::Splat(116.0) * s - L::Splat(16.0)) / L::Splat(903.3));
+}
+
+// The sRGB transfer function: v * 12.92 up to 0.0031308, else
+// pow(v, 0.4166666666666667) * 1.055 - 0.055; a NaN takes the power branch.
+template <class L>
+inline typename L::D Encode(typename L::D v) {
+  using D = typename L::D;
+  auto linear = v <= L::Splat(0.0031308);
+  D on_line = v * L::Splat(12.92);
+  if (All(linear)) return on_line;
+  D powered = fixed_powers::Pow5_12<L>(Select(linear, L::Splat(1.0), v));
+  return Select(linear, on_line, powered * L::Splat(1.055) - L::Splat(0.055));
+}
+
+// The Windows and macOS output limits: above 1 gives 1, below 0 gives 0, a
+// NaN stays.
+template <class L>
+inline typename L::D Limit(typename L::D v) {
+  return Select(v > L::Splat(1.0), L::Splat(1.0), Select(v < L::Splat(0.0), L::Splat(0.0), v));
+}
+
+template <class L, bool kLimitOutput>
+inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs, typename L::D* R_out,
+                           typename L::D* G_out, typename L::D* B_out) {
+  using D = typename L::D;
+  const D fy = (Ls + L::Splat(16.0)) / L::Splat(116.0);
+  const D fx = fy + as / L::Splat(500.0);
+  const D fz = fy - bs / L::Splat(200.0);
+
+  const D Y = CubeWhere<L>(Ls > L::Splat(kLightnessThreshold), fy, Ls / L::Splat(903.3));
+  const D X = Decompand<L>(fx) * L::Splat(0.9504);
+  const D Z = Decompand<L>(fz) * L::Splat(1.0889);
+
+  const D R = (L::Splat(3.2404542) * X - L::Splat(1.5371385) * Y) - L::Splat(0.4985314) * Z;
+  const D G = (L::Splat(-0.969266) * X + L::Splat(1.8760108) * Y) + L::Splat(0.041556) * Z;
+  const D B = (L::Splat(0.0556434) * X - L::Splat(0.2040259) * Y) + L::Splat(1.0572252) * Z;
+
+  D r = Encode<L>(R), g = Encode<L>(G), b = Encode<L>(B);
+  if (kLimitOutput) {
+    r = Limit<L>(r);
+    g = Limit<L>(g);
+    b = Limit<L>(b);
+  }
+  *R_out = r;
+  *G_out = g;
+  *B_out = b;
+}
+
+}  // namespace
+}  // namespace fast_kernels
+
+#endif  // KERNELS_STRANDOL_STEPS_H
