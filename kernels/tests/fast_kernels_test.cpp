@@ -1,0 +1,258 @@
+// The fast kernels on every path this CPU has, at kernel level:
+// - the same bits as the scalar path, at every image size (vector tails);
+// - within 1e-12 (relative, absolute below 1) of the platform-pow reference
+//   kernels on every value, and equal to the reference kernels computed with
+//   MPFR's correctly rounded pow on at least 99.99% of values;
+// - the range message at the first bad pixel, with every earlier pixel
+//   written and no later one.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+#include <setjmp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cpu_path.h"
+#include "fast_kernels.h"
+#include "fixed_powers.h"
+#include "reference_kernels.h"
+#include "test_images.h"
+
+namespace {
+
+// The host's error operation for this test program: it records the message
+// and unwinds to the test with longjmp (the kernels hold no resources).
+jmp_buf* g_error_exit = nullptr;
+std::string g_error_message;
+
+}  // namespace
+
+extern "C" void mexErrMsgTxt(const char* message) {
+  g_error_message = message;
+  longjmp(*g_error_exit, 1);
+}
+
+namespace {
+
+using cpu_path::Path;
+using test_images::BitsOf;
+using test_images::Pixels;
+
+const char kRangeMessage[] = "sRGB input image has to be in the interval [0 1].\n";
+
+// pow(x, y) correctly rounded to double, by MPFR.
+double CorrectlyRoundedPow(double x, double y) {
+  mpfr_t base, exponent, result;
+  mpfr_inits2(160, base, exponent, result, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_d(base, x, MPFR_RNDN);
+  mpfr_set_d(exponent, y, MPFR_RNDN);
+  mpfr_pow(result, base, exponent, MPFR_RNDN);
+  double rounded = mpfr_get_d(result, MPFR_RNDN);
+  mpfr_clears(base, exponent, result, static_cast<mpfr_ptr>(nullptr));
+  return rounded;
+}
+
+enum class Kernel { kRuvello, kStrandol, kStrandolLimited };
+
+void RunFast(Kernel kernel, Path path, const std::vector<double>& src, std::vector<double>* dst) {
+  const int64_t n = static_cast<int64_t>(src.size() / 3);
+  dst->assign(src.size(), -12345.0);
+  switch (kernel) {
+    case Kernel::kRuvello: fast_kernels::RuvelloOnPath(path, src.data(), dst->data(), n); return;
+    case Kernel::kStrandol:
+      fast_kernels::StrandolOnPath(path, src.data(), dst->data(), n, false);
+      return;
+    case Kernel::kStrandolLimited:
+      fast_kernels::StrandolOnPath(path, src.data(), dst->data(), n, true);
+      return;
+  }
+}
+
+template <reference_kernels::PowFunction Pow>
+void RunReference(Kernel kernel, const std::vector<double>& src, std::vector<double>* dst) {
+  const int32_t n = static_cast<int32_t>(src.size() / 3);
+  dst->assign(src.size(), -12345.0);
+  switch (kernel) {
+    case Kernel::kRuvello: reference_kernels::Ruvello<Pow>(src.data(), dst->data(), n, 1); return;
+    case Kernel::kStrandol:
+      reference_kernels::Strandol<Pow>(src.data(), dst->data(), n, 1, false);
+      return;
+    case Kernel::kStrandolLimited:
+      reference_kernels::Strandol<Pow>(src.data(), dst->data(), n, 1, true);
+      return;
+  }
+}
+
+double PlatformPow(double x, double y) { return std::pow(x, y); }
+
+std::vector<double> ImageFor(Kernel kernel, int64_t random_count, uint64_t seed) {
+  return kernel == Kernel::kRuvello ? test_images::SrgbPixels(random_count, seed).Planar()
+                                    : test_images::LabPixels(random_count, seed).Planar();
+}
+
+// Runs Ruvello; true when the call ended through mexErrMsgTxt.
+bool RuvelloEndsWithError(Path path, const double* src, double* dst, int64_t n) {
+  jmp_buf exit;
+  g_error_exit = &exit;
+  g_error_message.clear();
+  if (setjmp(exit) != 0) {
+    g_error_exit = nullptr;
+    return true;
+  }
+  fast_kernels::RuvelloOnPath(path, src, dst, n);
+  g_error_exit = nullptr;
+  return false;
+}
+
+const Kernel kKernels[] = {Kernel::kRuvello, Kernel::kStrandol, Kernel::kStrandolLimited};
+
+class FastKernelsOnPath : public ::testing::TestWithParam<Path> {
+ protected:
+  void SetUp() override {
+    if (GetParam() > cpu_path::BestPathForThisCpu()) GTEST_SKIP() << "path not on this CPU";
+  }
+};
+
+TEST_P(FastKernelsOnPath, SameBitsAsScalarPathAtEverySize) {
+  for (Kernel kernel : kKernels) {
+    SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)));
+    const std::vector<double> big = ImageFor(kernel, 200000, 7);
+    std::vector<double> expected, got;
+    RunFast(kernel, Path::kScalar, big, &expected);
+    RunFast(kernel, GetParam(), big, &got);
+    ASSERT_EQ(got.size(), expected.size());
+    int64_t differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += BitsOf(got[i]) != BitsOf(expected[i]);
+    EXPECT_EQ(differing, 0);
+    // Every size up to a few vectors, so that each tail length occurs.
+    for (int64_t n = 1; n <= 40; ++n) {
+      Pixels pixels = kernel == Kernel::kRuvello ? test_images::SrgbPixels(n, 100 + n)
+                                                 : test_images::LabPixels(n, 100 + n);
+      pixels.c0.resize(n);
+      pixels.c1.resize(n);
+      pixels.c2.resize(n);
+      const std::vector<double> small = pixels.Planar();
+      RunFast(kernel, Path::kScalar, small, &expected);
+      RunFast(kernel, GetParam(), small, &got);
+      for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i])) << "n = " << n << ", element " << i;
+      }
+    }
+  }
+}
+
+TEST_P(FastKernelsOnPath, CloseToPlatformPowAndEqualToCorrectlyRoundedPow) {
+  for (Kernel kernel : kKernels) {
+    SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)));
+    const std::vector<double> image = ImageFor(kernel, 15000, 11);
+    std::vector<double> fast, platform, correct;
+    RunFast(kernel, GetParam(), image, &fast);
+    RunReference<PlatformPow>(kernel, image, &platform);
+    RunReference<CorrectlyRoundedPow>(kernel, image, &correct);
+    int64_t equal_to_correct = 0, far = 0;
+    for (size_t i = 0; i < fast.size(); ++i) {
+      if (BitsOf(fast[i]) == BitsOf(correct[i]) ||
+          (std::isnan(fast[i]) && std::isnan(correct[i]))) {
+        ++equal_to_correct;
+      }
+      const bool both_nan = std::isnan(fast[i]) && std::isnan(platform[i]);
+      const double tolerance = 1e-12 * std::max(1.0, std::fabs(platform[i]));
+      if (!both_nan && !(fast[i] == platform[i]) && !(std::fabs(fast[i] - platform[i]) <= tolerance)) {
+        if (++far <= 5) {
+          ADD_FAILURE() << "element " << i << ": " << fast[i] << " vs platform " << platform[i];
+        }
+      }
+    }
+    EXPECT_EQ(far, 0);
+    const double share = static_cast<double>(equal_to_correct) / fast.size();
+    EXPECT_GE(share, 0.9999) << equal_to_correct << " of " << fast.size();
+    RecordProperty("share_equal_to_correctly_rounded", std::to_string(share));
+  }
+}
+
+TEST_P(FastKernelsOnPath, RangeMessageAtFirstBadPixelAfterEarlierPixelsAreWritten) {
+  const int64_t n = 37;
+  Pixels pixels = test_images::SrgbPixels(n, 5);
+  pixels.c0.resize(n);
+  pixels.c1.resize(n);
+  pixels.c2.resize(n);
+  const double bad_values[] = {-0.1, std::nextafter(1.0, 2.0), INFINITY, -INFINITY};
+  const int64_t positions[] = {0, 3, 7, 8, 15, 16, 31, 32, 36};
+  int case_number = 0;
+  for (int64_t position : positions) {
+    for (int channel = 0; channel < 3; ++channel) {
+      Pixels bad = pixels;
+      std::vector<double>* plane[] = {&bad.c0, &bad.c1, &bad.c2};
+      (*plane[channel])[position] = bad_values[case_number++ % 4];
+      // A second bad pixel later on must not matter.
+      if (position + 2 < n) bad.c1[position + 2] = 2.0;
+      const std::vector<double> src = bad.Planar();
+      std::vector<double> expected;
+      RunFast(Kernel::kRuvello, Path::kScalar, pixels.Planar(), &expected);
+      std::vector<double> dst(src.size(), -12345.0);
+      const bool ended = RuvelloEndsWithError(GetParam(), src.data(), dst.data(), n);
+      SCOPED_TRACE("bad pixel " + std::to_string(position) + ", channel " + std::to_string(channel));
+      ASSERT_TRUE(ended);
+      EXPECT_EQ(g_error_message, kRangeMessage);
+      for (int64_t i = 0; i < n; ++i) {
+        for (int k = 0; k < 3; ++k) {
+          const double value = dst[k * n + i];
+          if (i < position) {
+            EXPECT_EQ(BitsOf(value), BitsOf(expected[k * n + i])) << "pixel " << i;
+          } else {
+            EXPECT_EQ(value, -12345.0) << "pixel " << i << " written after the bad pixel";
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPaths, FastKernelsOnPath,
+                         ::testing::Values(Path::kScalar, Path::kAvx2, Path::kAvx512),
+                         [](const ::testing::TestParamInfo<Path>& info) {
+                           switch (info.param) {
+                             case Path::kScalar: return "Scalar";
+                             case Path::kAvx2: return "Avx2";
+                             case Path::kAvx512: return "Avx512";
+                           }
+                           return "Unknown";
+                         });
+
+// The inverse kernel holds the cube root of epsilon as a constant; it is what
+// the power gives for 0.008856.
+TEST(FastKernels, CompandingThresholdIsThePowerOfEpsilon) {
+  const double epsilon = 0.008856;
+  double root = 0;
+  fixed_powers::ApplyPowerScalar(fixed_powers::FixedPower::kPowOneThird, &epsilon, &root, 1);
+  EXPECT_EQ(root, 0.20689303442296383);
+}
+
+// What the plug-ins call: an empty image writes nothing, and any image gives
+// the bits of the scalar path.
+TEST(FastKernels, PublicKernelsMatchTheScalarPath) {
+  for (int64_t n : {1, 7, 8, 9, 1000}) {
+    const std::vector<double> rgb = ImageFor(Kernel::kRuvello, n, 3);
+    const int64_t pixels = static_cast<int64_t>(rgb.size() / 3);
+    std::vector<double> expected, got(rgb.size(), 0.0);
+    RunFast(Kernel::kRuvello, Path::kScalar, rgb, &expected);
+    fast_kernels::RuvelloFast(rgb.data(), got.data(), static_cast<int32_t>(pixels), 1);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i]));
+    const std::vector<double> lab = ImageFor(Kernel::kStrandol, n, 3);
+    RunFast(Kernel::kStrandolLimited, Path::kScalar, lab, &expected);
+    got.assign(lab.size(), 0.0);
+    fast_kernels::StrandolFast(lab.data(), got.data(), 1, static_cast<int32_t>(lab.size() / 3), true);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i]));
+  }
+  double untouched[3] = {1, 2, 3};
+  const double src[3] = {0.5, 0.5, 0.5};
+  fast_kernels::RuvelloFast(src, untouched, 0, 5);
+  fast_kernels::StrandolFast(src, untouched, 3, 0, false);
+  EXPECT_EQ(untouched[0], 1);
+  EXPECT_EQ(untouched[2], 3);
+}
+
+}  // namespace

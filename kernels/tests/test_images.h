@@ -1,0 +1,122 @@
+// Planar test images for the kernels: random pixels over the whole input
+// range, the thresholds and their neighbours, and special values.
+#ifndef KERNELS_TESTS_TEST_IMAGES_H
+#define KERNELS_TESTS_TEST_IMAGES_H
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace test_images {
+
+inline uint64_t BitsOf(double x) {
+  uint64_t b;
+  memcpy(&b, &x, sizeof b);
+  return b;
+}
+inline double FromBits(uint64_t b) {
+  double x;
+  memcpy(&x, &b, sizeof x);
+  return x;
+}
+inline double Step(double x, int64_t ulps) { return FromBits(BitsOf(x) + ulps); }
+
+struct Random {
+  uint64_t state;
+  uint64_t Next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double Unit() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
+  double Uniform(double lo, double hi) { return lo + (hi - lo) * Unit(); }
+};
+
+// Pixels as rows of three, turned into planes by Planar().
+struct Pixels {
+  std::vector<double> c0, c1, c2;
+  void Add(double a, double b, double c) {
+    c0.push_back(a);
+    c1.push_back(b);
+    c2.push_back(c);
+  }
+  int64_t size() const { return static_cast<int64_t>(c0.size()); }
+  std::vector<double> Planar() const {
+    std::vector<double> planes(c0);
+    planes.insert(planes.end(), c1.begin(), c1.end());
+    planes.insert(planes.end(), c2.begin(), c2.end());
+    return planes;
+  }
+};
+
+// In-range sRGB pixels: uniform, dark (mostly linear segment), exact 0, 1
+// and -0.0, both sides of the transfer threshold, NaN in one channel.
+inline Pixels SrgbPixels(int64_t random_count, uint64_t seed) {
+  Random random{seed};
+  Pixels p;
+  for (int64_t i = 0; i < random_count; ++i) {
+    switch (random.Next() % 4) {
+      case 0: p.Add(random.Unit(), random.Unit(), random.Unit()); break;
+      case 1: p.Add(random.Uniform(0, 0.06), random.Uniform(0, 0.06), random.Unit()); break;
+      case 2: {
+        double grey = random.Unit();
+        p.Add(grey, grey, grey);
+        break;
+      }
+      default: p.Add(random.Uniform(0, 0.05), random.Uniform(0, 0.05), random.Uniform(0, 0.05));
+    }
+  }
+  const double specials[] = {0.0, -0.0, 1.0, 0.03928, Step(0.03928, 1), Step(0.03928, -1),
+                             Step(1.0, -1), 0x1p-1074, NAN};
+  for (double a : specials) {
+    for (double b : specials) {
+      for (double c : specials) p.Add(a, b, c);
+    }
+  }
+  return p;
+}
+
+// L*a*b* pixels: the usual gamut, far outside it, the thresholds of L* and
+// of fx and fz and their neighbours, infinities and NaN.
+inline Pixels LabPixels(int64_t random_count, uint64_t seed) {
+  Random random{seed};
+  Pixels p;
+  for (int64_t i = 0; i < random_count; ++i) {
+    switch (random.Next() % 4) {
+      case 0:
+        p.Add(random.Uniform(0, 100), random.Uniform(-128, 128), random.Uniform(-128, 128));
+        break;
+      case 1:
+        p.Add(random.Uniform(-30, 20), random.Uniform(-20, 20), random.Uniform(-20, 20));
+        break;
+      case 2:
+        p.Add(random.Uniform(-200, 400), random.Uniform(-1000, 1000), random.Uniform(-1000, 1000));
+        break;
+      default: {
+        // Huge magnitudes up to overflow of the cubes and of the matrix.
+        double scale = std::ldexp(1.0, static_cast<int>(random.Next() % 1100) - 60);
+        p.Add(random.Uniform(-1, 1) * scale, random.Uniform(-1, 1) * scale,
+              random.Uniform(-1, 1) * scale);
+      }
+    }
+  }
+  const double kappa_epsilon = 0.008856 * 903.3;
+  // fy at the companding threshold: (L + 16) / 116 with L = 116 t - 16.
+  const double l_at_threshold = 116 * 0.20689303442296383 - 16;
+  const double lightness[] = {0.0, -0.0, 100.0, 50.0, kappa_epsilon, Step(kappa_epsilon, 1),
+                              Step(kappa_epsilon, -1), l_at_threshold, Step(l_at_threshold, 1),
+                              1e300, INFINITY, -INFINITY, NAN};
+  const double chroma[] = {0.0, 60.0, -60.0, 1e-300, 1e200, INFINITY, -INFINITY, NAN};
+  for (double l : lightness) {
+    for (double a : chroma) {
+      for (double b : chroma) p.Add(l, a, b);
+    }
+  }
+  return p;
+}
+
+}  // namespace test_images
+
+#endif  // KERNELS_TESTS_TEST_IMAGES_H
