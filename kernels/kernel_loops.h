@@ -2,6 +2,11 @@
 // pixels, then the rest one at a time with the scalar lane type (same bits).
 // They read and write the planar images directly and keep nothing else.
 //
+// Every NaN result is stored as the one quiet NaN 0x7FF8000000000000: which
+// NaN an operation with two NaN operands returns depends on the operand
+// order the compiler picks, which may differ between the scalar and vector
+// code; a fixed NaN keeps all paths bit-identical.
+//
 // Ruvello's range check keeps the pixel-order contract: a vector holding a
 // pixel outside [0, 1] is redone pixel by pixel, so every pixel before the
 // first bad one is written before the range message ends the call.
@@ -22,6 +27,11 @@ namespace {
 
 using OneLane = lanes_scalar::Lanes;
 
+template <class L>
+inline void StoreResult(double* p, typename L::D v) {
+  L::Store(p, Select(v == v, v, AsDoubles(L::SplatBits(0x7FF8000000000000ull))));
+}
+
 // Pixels [begin, end) one at a time, checking each before converting it.
 inline void RuvelloPixelByPixel(const double* src, double* dst, int64_t n, int64_t begin,
                                 int64_t end) {
@@ -36,9 +46,9 @@ inline void RuvelloPixelByPixel(const double* src, double* dst, int64_t n, int64
     }
     D Ls, as, bs;
     RuvelloPixels<OneLane>(R, G, B, &Ls, &as, &bs);
-    OneLane::Store(dst + i, Ls);
-    OneLane::Store(dst + n + i, as);
-    OneLane::Store(dst + 2 * n + i, bs);
+    StoreResult<OneLane>(dst + i, Ls);
+    StoreResult<OneLane>(dst + n + i, as);
+    StoreResult<OneLane>(dst + 2 * n + i, bs);
   }
 }
 
@@ -56,9 +66,9 @@ inline void RuvelloLoop(const double* src, double* dst, int64_t n) {
     }
     D Ls, as, bs;
     RuvelloPixels<L>(R, G, B, &Ls, &as, &bs);
-    L::Store(dst + i, Ls);
-    L::Store(dst + n + i, as);
-    L::Store(dst + 2 * n + i, bs);
+    StoreResult<L>(dst + i, Ls);
+    StoreResult<L>(dst + n + i, as);
+    StoreResult<L>(dst + 2 * n + i, bs);
   }
   RuvelloPixelByPixel(src, dst, n, i, n);
 }
@@ -70,9 +80,9 @@ inline void StrandolLoopOf(const double* src, double* dst, int64_t n, int64_t be
     D R, G, B;
     StrandolPixels<L, kLimitOutput>(L::Load(src + i), L::Load(src + n + i),
                                     L::Load(src + 2 * n + i), &R, &G, &B);
-    L::Store(dst + i, R);
-    L::Store(dst + n + i, G);
-    L::Store(dst + 2 * n + i, B);
+    StoreResult<L>(dst + i, R);
+    StoreResult<L>(dst + n + i, G);
+    StoreResult<L>(dst + 2 * n + i, B);
   }
 }
 

@@ -8,10 +8,12 @@
 // Every lane evaluates both branches and selects; a lane on the linear
 // branch passes 1.0 to the power instead of its value, and a power whose
 // lanes are all on the linear branch is skipped. Per pixel that is at most
-// six power evaluations, as in the scalar kernel.
+// six power evaluations, as in the scalar kernel. The three channels of a
+// step go through the power together (lanes_triple.h), interleaved.
 #ifndef KERNELS_RUVELLO_STEPS_H
 #define KERNELS_RUVELLO_STEPS_H
 
+#include "lanes_triple.h"
 #include "pow_core.h"
 
 namespace fast_kernels {
@@ -53,9 +55,11 @@ template <class L>
 inline void RuvelloPixels(typename L::D R, typename L::D G, typename L::D B, typename L::D* Ls,
                           typename L::D* as, typename L::D* bs) {
   using D = typename L::D;
-  const D r = Linearise<L>(R);
-  const D g = Linearise<L>(G);
-  const D b = Linearise<L>(B);
+  using Three = lanes_triple::Lanes<L>;
+  const typename Three::D linear = Linearise<Three>(typename Three::D{R, G, B});
+  const D r = linear.a;
+  const D g = linear.b;
+  const D b = linear.c;
 
   const D Y = (L::Splat(0.2126) * r + L::Splat(0.7152) * g) + L::Splat(0.0722) * b;
   const D X = ((L::Splat(0.4124) * r + L::Splat(0.3576) * g) + L::Splat(0.1805) * b) /
@@ -63,9 +67,10 @@ inline void RuvelloPixels(typename L::D R, typename L::D G, typename L::D B, typ
   const D Z = ((L::Splat(0.0193) * r + L::Splat(0.1192) * g) + L::Splat(0.9505) * b) /
               L::Splat(1.0889);
 
-  const D fy = Compand<L>(Y);
-  const D fx = Compand<L>(X);
-  const D fz = Compand<L>(Z);
+  const typename Three::D companded = Compand<Three>(typename Three::D{Y, X, Z});
+  const D fy = companded.a;
+  const D fx = companded.b;
+  const D fz = companded.c;
 
   *Ls = L::Splat(116.0) * fy - L::Splat(16.0);
   *as = (fx - fy) * L::Splat(500.0);

@@ -7,11 +7,12 @@
 // ones of pow_core.h instead of the platform's pow.
 //
 // As in ruvello_steps.h, a lane on a linear branch passes 1.0 to the power,
-// and a power no lane needs is skipped: at most six power evaluations per
-// pixel.
+// a power no lane needs is skipped (at most six power evaluations per pixel),
+// and the three values of a step go through the power together.
 #ifndef KERNELS_STRANDOL_STEPS_H
 #define KERNELS_STRANDOL_STEPS_H
 
+#include "lanes_triple.h"
 #include "pow_core.h"
 
 namespace fast_kernels {
@@ -24,18 +25,16 @@ constexpr double kLightnessThreshold = 0.008856 * 903.3;
 constexpr double kCompandingThreshold = 0.20689303442296383;
 
 // pow(s, 3) where `cubed` holds, else `otherwise`.
-template <class L, class M>
-inline typename L::D CubeWhere(M cubed, typename L::D s, typename L::D otherwise) {
+template <class L>
+inline typename L::D CubeWhere(typename L::M cubed, typename L::D s, typename L::D otherwise) {
   if (!Any(cubed)) return otherwise;
   return Select(cubed, fixed_powers::Cube<L>(Select(cubed, s, L::Splat(1.0))), otherwise);
 }
 
-// Inverse companding: pow(s, 3) above the threshold, else
-// (116 s - 16) / 903.3; a NaN takes the linear branch.
+// The linear segment of the inverse companding: (116 s - 16) / 903.3.
 template <class L>
-inline typename L::D Decompand(typename L::D s) {
-  auto cubed = s > L::Splat(kCompandingThreshold);
-  return CubeWhere<L>(cubed, s, (L::Splat(116.0) * s - L::Splat(16.0)) / L::Splat(903.3));
+inline typename L::D DecompandLinear(typename L::D s) {
+  return (L::Splat(116.0) * s - L::Splat(16.0)) / L::Splat(903.3);
 }
 
 // The sRGB transfer function: v * 12.92 up to 0.0031308, else
@@ -58,30 +57,35 @@ inline typename L::D Limit(typename L::D v) {
 }
 
 template <class L, bool kLimitOutput>
-inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs, typename L::D* R_out,
-                           typename L::D* G_out, typename L::D* B_out) {
+inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs,
+                           typename L::D* R_out, typename L::D* G_out, typename L::D* B_out) {
   using D = typename L::D;
+  using Three = lanes_triple::Lanes<L>;
   const D fy = (Ls + L::Splat(16.0)) / L::Splat(116.0);
   const D fx = fy + as / L::Splat(500.0);
   const D fz = fy - bs / L::Splat(200.0);
 
-  const D Y = CubeWhere<L>(Ls > L::Splat(kLightnessThreshold), fy, Ls / L::Splat(903.3));
-  const D X = Decompand<L>(fx) * L::Splat(0.9504);
-  const D Z = Decompand<L>(fz) * L::Splat(1.0889);
+  // Y = pow(fy, 3) above the L* threshold, else L / 903.3; X and Z from
+  // pow(s, 3) above the companding threshold, else the linear segment. A
+  // NaN takes the linear branches.
+  const D t = L::Splat(kCompandingThreshold);
+  const typename Three::D cubes = CubeWhere<Three>(
+      typename Three::M{Ls > L::Splat(kLightnessThreshold), fx > t, fz > t},
+      typename Three::D{fy, fx, fz},
+      typename Three::D{Ls / L::Splat(903.3), DecompandLinear<L>(fx), DecompandLinear<L>(fz)});
+  const D Y = cubes.a;
+  const D X = cubes.b * L::Splat(0.9504);
+  const D Z = cubes.c * L::Splat(1.0889);
 
   const D R = (L::Splat(3.2404542) * X - L::Splat(1.5371385) * Y) - L::Splat(0.4985314) * Z;
   const D G = (L::Splat(-0.969266) * X + L::Splat(1.8760108) * Y) + L::Splat(0.041556) * Z;
   const D B = (L::Splat(0.0556434) * X - L::Splat(0.2040259) * Y) + L::Splat(1.0572252) * Z;
 
-  D r = Encode<L>(R), g = Encode<L>(G), b = Encode<L>(B);
-  if (kLimitOutput) {
-    r = Limit<L>(r);
-    g = Limit<L>(g);
-    b = Limit<L>(b);
-  }
-  *R_out = r;
-  *G_out = g;
-  *B_out = b;
+  typename Three::D encoded = Encode<Three>(typename Three::D{R, G, B});
+  if (kLimitOutput) encoded = Limit<Three>(encoded);
+  *R_out = encoded.a;
+  *G_out = encoded.b;
+  *B_out = encoded.c;
 }
 
 }  // namespace

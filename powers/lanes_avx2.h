@@ -77,8 +77,11 @@ inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_s
 template <int kShift>
 inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_slli_epi64(a.v, kShift)}; }
 
+// Four scalar loads, not vgatherqpd (see lanes_avx512.h).
 inline Doubles Gather(const double* table, Bits index) {
-  return Doubles{_mm256_i64gather_pd(table, index.v, 8)};
+  alignas(32) uint64_t i[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(i), index.v);
+  return Doubles{_mm256_set_pd(table[i[3]], table[i[2]], table[i[1]], table[i[0]])};
 }
 
 }  // namespace

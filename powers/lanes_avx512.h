@@ -85,8 +85,13 @@ inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_s
 template <int kShift>
 inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_slli_epi64(a.v, kShift)}; }
 
+// Eight scalar loads, not vgatherqpd: with the microcode mitigation of
+// gather data sampling a gather costs about 40 cycles on this class of CPU.
 inline Doubles Gather(const double* table, Bits index) {
-  return Doubles{_mm512_i64gather_pd(index.v, table, 8)};
+  alignas(64) uint64_t i[8];
+  _mm512_store_si512(reinterpret_cast<__m512i*>(i), index.v);
+  return Doubles{_mm512_set_pd(table[i[7]], table[i[6]], table[i[5]], table[i[4]], table[i[3]],
+                               table[i[2]], table[i[1]], table[i[0]])};
 }
 
 }  // namespace

@@ -87,20 +87,23 @@ inline typename L::D PowerOfTwo(typename L::B k) {
 }
 
 // (hi + lo) * 2^k rounded once to double, subnormal and overflowing results
-// included. k is an integer lane (two's complement) in [-1200, 1200], k_real
-// the same integer as a double; hi lies in [0.99, 8) and |lo| < ulp(hi).
+// included. k is an integer lane (two's complement) in [-1200, 1200]; where
+// `ordinary` holds, k is in [-1021, 1023] and 2^k (hi + lo) is normal or
+// overflows. hi lies in [0.99, 8) and |lo| < ulp(hi).
 template <class L>
 inline typename L::D ScaleAndRound(typename L::D hi, typename L::D lo, typename L::B k,
-                                   typename L::D k_real) {
+                                   typename L::M ordinary) {
   using D = typename L::D;
   using B = typename L::B;
+  D rounded = hi + lo;
+  if (All(ordinary)) return rounded * PowerOfTwo<L>(k);  // exact, or +inf
   // Two factors, so that each is a normal power of two: the first product is
   // exact, the second rounds only on overflow (to +inf, as it should).
   B k_biased = k + L::SplatBits(kShiftBias);
   B k1 = ShiftRight(k_biased, kBy1) - L::SplatBits(kShiftBias >> 1);
   B k2 = k - k1;
-  D rounded = hi + lo;
   D result = (rounded * PowerOfTwo<L>(k1)) * PowerOfTwo<L>(k2);
+  D k_real = AsDoubles(k + L::SplatBits(kRoundShiftBits)) - L::Splat(kRoundShift);
   auto may_be_subnormal = k_real <= L::Splat(-1022.0);
   if (!Any(may_be_subnormal)) return result;
   // Subnormal range: with a = (hi + lo) * 2^(k + 1022) < 1, the result is
@@ -144,23 +147,23 @@ inline void Log(typename L::D x, typename L::D exponent_adjust, typename L::D* h
   // log1p(r) = r - r^2/2 + r^3 P(r), |r| < 0.00546, P the Taylor series.
   D r2, r2_err;
   TwoProduct(r, r, &r2, &r2_err);
-  D p = L::Splat(1.0 / 9.0);
-  p = p * r + L::Splat(-1.0 / 8.0);
-  p = p * r + L::Splat(1.0 / 7.0);
-  p = p * r + L::Splat(-1.0 / 6.0);
-  p = p * r + L::Splat(1.0 / 5.0);
-  p = p * r + L::Splat(-1.0 / 4.0);
-  p = p * r + L::Splat(1.0 / 3.0);
+  // Estrin's scheme: a short dependency chain.
+  D p01 = L::Splat(1.0 / 3.0) + L::Splat(-1.0 / 4.0) * r;
+  D p23 = L::Splat(1.0 / 5.0) + L::Splat(-1.0 / 6.0) * r;
+  D p45 = L::Splat(1.0 / 7.0) + L::Splat(-1.0 / 8.0) * r;
+  D p = (p01 + r2 * p23) + (r2 * r2) * (p45 + r2 * L::Splat(1.0 / 9.0));
   D cubic_part = (r * r2) * p;
 
-  // k log2 + log(1/invc) + r - r^2/2, summed without error.
+  // k log2 + log(1/invc) + r - r^2/2, summed without error: the first sum
+  // is exact (both terms are multiples of 2^-42 below 2^10), and |s2| is
+  // either 0 or above 0.002 > r^2/2.
   const double kLn2Hi = 0x1.62e42fefa38p-1;  // 42 bits: k * kLn2Hi is exact
   const double kLn2Lo = 0x1.ef35793c7673p-45;
-  D s1, e1, s2, e2, s3, e3;
-  TwoSum(k * L::Splat(kLn2Hi), Gather(kLogNegLogInvCHi, index), &s1, &e1);
+  D s1 = k * L::Splat(kLn2Hi) + Gather(kLogNegLogInvCHi, index);
+  D s2, e2, s3, e3;
   TwoSum(s1, r, &s2, &e2);
-  TwoSum(s2, r2 * L::Splat(-0.5), &s3, &e3);
-  D small = (e1 + e2) + e3;
+  FastTwoSum(s2, r2 * L::Splat(-0.5), &s3, &e3);
+  D small = e2 + e3;
   small = small + r2_err * L::Splat(-0.5);
   small = small + cubic_part;
   small = small + (k * L::Splat(kLn2Lo) + Gather(kLogNegLogInvCLo, index));
@@ -189,11 +192,8 @@ inline typename L::D Exp(typename L::D zh, typename L::D zl) {
   // expm1(rh + rl) = rh + rh^2/2 + rh^3 Q(rh) + rl (1 + rh).
   D q2, q2_err;
   TwoProduct(rh, rh, &q2, &q2_err);
-  D q = L::Splat(1.0 / 5040.0);
-  q = q * rh + L::Splat(1.0 / 720.0);
-  q = q * rh + L::Splat(1.0 / 120.0);
-  q = q * rh + L::Splat(1.0 / 24.0);
-  q = q * rh + L::Splat(1.0 / 6.0);
+  D q = (L::Splat(1.0 / 6.0) + L::Splat(1.0 / 24.0) * rh) +
+        q2 * ((L::Splat(1.0 / 120.0) + L::Splat(1.0 / 720.0) * rh) + q2 * L::Splat(1.0 / 5040.0));
   D ph, pl;
   FastTwoSum(rh, q2 * L::Splat(0.5), &ph, &pl);
   D tail = q2_err * L::Splat(0.5) + (rh * q2) * q;
@@ -211,10 +211,9 @@ inline typename L::D Exp(typename L::D zh, typename L::D zl) {
 
   // k = floor(n / 128), through a bias so that the shift is logical.
   B k = ShiftRight(n + L::SplatBits(kShiftBias), kBy7) - L::SplatBits(kShiftBias >> 7);
-  D k_real = AsDoubles(ShiftRight(n + L::SplatBits(kShiftBias), kBy7) |
-                       L::SplatBits(k2Pow52Bits)) -
-             L::Splat(0x1p52 + static_cast<double>(kShiftBias >> 7));
-  return ScaleAndRound<L>(s, lo, k, k_real);
+  // |z| < 707 keeps k in [-1021, 1021].
+  auto ordinary = (zh > L::Splat(-707.0)) & (zh < L::Splat(707.0));
+  return ScaleAndRound<L>(s, lo, k, ordinary);
 }
 
 // x^y for positive normal x, with exponent_adjust added to x's exponent.
@@ -278,7 +277,9 @@ inline typename L::D CubeNormal(typename L::D s, typename L::D exponent_adjust) 
   TwoProduct(m, m, &m2, &m2_err);
   TwoProduct(m2, m, &c, &c_err);
   D lo = c_err + m2_err * m;
-  D magnitude_cube = ScaleAndRound<L>(c, lo, k, k_real);
+  // A cube of 2^e m with |e| < 340 is normal.
+  auto ordinary = (k_real > L::Splat(-1020.0)) & (k_real < L::Splat(1020.0));
+  D magnitude_cube = ScaleAndRound<L>(c, lo, k, ordinary);
   return AsDoubles(AsBits(magnitude_cube) | sign);
 }
 

@@ -9,7 +9,7 @@ Logarithm table: the reduced argument z = x / 2^k lies in [kLogOffset,
 128 intervals. Interval i holds invc, a short approximation of 1/z whose
 quantum is chosen so that r = z*invc - 1 is exact in double for every z of the
 interval (so an fma or Dekker product gives it without error), and -log(invc)
-as a double-double. The interval that holds 1.0 uses invc = 1 exactly, so that
+as hi + lo with hi a multiple of 2^-42 (so that k*log2hi + hi is exact). The interval that holds 1.0 uses invc = 1 exactly, so that
 log(1) is exactly 0.
 
 Exponential table: 2^(j/128) for j = 0..127 as a double-double.
@@ -79,7 +79,11 @@ def main():
         b = bits_to_double(LOG_OFFSET_BITS + ((i + 1) << LOG_INDEX_SHIFT) - 1)
         c, worst = choose_invc(a, b)
         worst_r = max(worst_r, worst)
-        hi, lo = dd(-mpmath.log(mpmath.mpf(c)))
+        # hi is a multiple of 2^-42, like k * kLn2Hi, so that their sum is
+        # exact; lo holds the rest.
+        value = -mpmath.log(mpmath.mpf(c))
+        hi = float(mpmath.nint(value * 2 ** 42) / 2 ** 42)
+        lo = float(value - mpmath.mpf(hi))
         invc.append(c)
         logc_hi.append(hi)
         logc_lo.append(lo)

@@ -125,7 +125,15 @@ TEST_P(FastKernelsOnPath, SameBitsAsScalarPathAtEverySize) {
     RunFast(kernel, GetParam(), big, &got);
     ASSERT_EQ(got.size(), expected.size());
     int64_t differing = 0;
-    for (size_t i = 0; i < got.size(); ++i) differing += BitsOf(got[i]) != BitsOf(expected[i]);
+    const size_t n = big.size() / 3;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (BitsOf(got[i]) != BitsOf(expected[i]) && ++differing <= 5) {
+        const size_t pixel = i % n;
+        ADD_FAILURE() << std::hexfloat << "element " << i << " of pixel (" << big[pixel] << ", "
+                      << big[n + pixel] << ", " << big[2 * n + pixel] << "): " << got[i]
+                      << " vs scalar " << expected[i];
+      }
+    }
     EXPECT_EQ(differing, 0);
     // Every size up to a few vectors, so that each tail length occurs.
     for (int64_t n = 1; n <= 40; ++n) {

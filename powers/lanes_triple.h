@@ -1,0 +1,116 @@
+// Three registers of a lane type L used as one wider lane type: every
+// operation is L's operation on each register, so the bits are those of L
+// (and of the scalar lane type). The kernels pack the three channels of a
+// pixel vector into one such value, so that the three independent power
+// evaluations of a step run interleaved instead of one after the other: the
+// powers are long chains of dependent operations, and the interleaving keeps
+// the pipeline full.
+#ifndef POWERS_LANES_TRIPLE_H
+#define POWERS_LANES_TRIPLE_H
+
+#include <stdint.h>
+
+#include "lanes_shift.h"
+
+namespace lanes_triple {
+namespace {
+
+// Three named members, not an array: compilers keep arrays of vectors in
+// memory, named members in registers.
+template <class L>
+struct Doubles { typename L::D a, b, c; };
+template <class L>
+struct Bits { typename L::B a, b, c; };
+template <class L>
+struct Mask { typename L::M a, b, c; };
+
+template <class L>
+struct Lanes {
+  using D = Doubles<L>;
+  using B = Bits<L>;
+  using M = Mask<L>;
+  static constexpr int kWidth = L::kWidth * 3;
+  static D Splat(double x) { return D{L::Splat(x), L::Splat(x), L::Splat(x)}; }
+  static B SplatBits(uint64_t x) { return B{L::SplatBits(x), L::SplatBits(x), L::SplatBits(x)}; }
+};
+
+#define LANES_TRIPLE_BINARY(Result, Arg, op)                     \
+  template <class L>                                             \
+  inline Result<L> operator op(Arg<L> x, Arg<L> y) {             \
+    return Result<L>{x.a op y.a, x.b op y.b, x.c op y.c};        \
+  }
+LANES_TRIPLE_BINARY(Doubles, Doubles, +)
+LANES_TRIPLE_BINARY(Doubles, Doubles, -)
+LANES_TRIPLE_BINARY(Doubles, Doubles, *)
+LANES_TRIPLE_BINARY(Doubles, Doubles, /)
+LANES_TRIPLE_BINARY(Mask, Doubles, <)
+LANES_TRIPLE_BINARY(Mask, Doubles, <=)
+LANES_TRIPLE_BINARY(Mask, Doubles, >)
+LANES_TRIPLE_BINARY(Mask, Doubles, >=)
+LANES_TRIPLE_BINARY(Mask, Doubles, ==)
+LANES_TRIPLE_BINARY(Mask, Mask, &)
+LANES_TRIPLE_BINARY(Mask, Mask, |)
+LANES_TRIPLE_BINARY(Bits, Bits, +)
+LANES_TRIPLE_BINARY(Bits, Bits, -)
+LANES_TRIPLE_BINARY(Bits, Bits, &)
+LANES_TRIPLE_BINARY(Bits, Bits, |)
+#undef LANES_TRIPLE_BINARY
+
+template <class L>
+inline Mask<L> operator!(Mask<L> x) { return Mask<L>{!x.a, !x.b, !x.c}; }
+
+template <class L>
+inline void TwoProduct(Doubles<L> x, Doubles<L> y, Doubles<L>* hi, Doubles<L>* lo) {
+  TwoProduct(x.a, y.a, &hi->a, &lo->a);
+  TwoProduct(x.b, y.b, &hi->b, &lo->b);
+  TwoProduct(x.c, y.c, &hi->c, &lo->c);
+}
+
+template <class L>
+inline Doubles<L> Min(Doubles<L> x, Doubles<L> y) {
+  return Doubles<L>{Min(x.a, y.a), Min(x.b, y.b), Min(x.c, y.c)};
+}
+template <class L>
+inline Doubles<L> Max(Doubles<L> x, Doubles<L> y) {
+  return Doubles<L>{Max(x.a, y.a), Max(x.b, y.b), Max(x.c, y.c)};
+}
+
+template <class L>
+inline bool Any(Mask<L> m) { return Any(m.a | m.b | m.c); }
+template <class L>
+inline bool All(Mask<L> m) { return All(m.a & m.b & m.c); }
+
+template <class L>
+inline Doubles<L> Select(Mask<L> m, Doubles<L> yes, Doubles<L> no) {
+  return Doubles<L>{Select(m.a, yes.a, no.a), Select(m.b, yes.b, no.b), Select(m.c, yes.c, no.c)};
+}
+template <class L>
+inline Bits<L> Select(Mask<L> m, Bits<L> yes, Bits<L> no) {
+  return Bits<L>{Select(m.a, yes.a, no.a), Select(m.b, yes.b, no.b), Select(m.c, yes.c, no.c)};
+}
+
+template <class L>
+inline Bits<L> AsBits(Doubles<L> x) { return Bits<L>{AsBits(x.a), AsBits(x.b), AsBits(x.c)}; }
+template <class L>
+inline Doubles<L> AsDoubles(Bits<L> x) {
+  return Doubles<L>{AsDoubles(x.a), AsDoubles(x.b), AsDoubles(x.c)};
+}
+
+template <class L, int kShift>
+inline Bits<L> ShiftRight(Bits<L> x, lanes::ShiftCount<kShift> count) {
+  return Bits<L>{ShiftRight(x.a, count), ShiftRight(x.b, count), ShiftRight(x.c, count)};
+}
+template <class L, int kShift>
+inline Bits<L> ShiftLeft(Bits<L> x, lanes::ShiftCount<kShift> count) {
+  return Bits<L>{ShiftLeft(x.a, count), ShiftLeft(x.b, count), ShiftLeft(x.c, count)};
+}
+
+template <class L>
+inline Doubles<L> Gather(const double* table, Bits<L> index) {
+  return Doubles<L>{Gather(table, index.a), Gather(table, index.b), Gather(table, index.c)};
+}
+
+}  // namespace
+}  // namespace lanes_triple
+
+#endif  // POWERS_LANES_TRIPLE_H
