@@ -3,12 +3,14 @@
 // (the "ns_per_pixel" counter) for bench/peers.py.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "bench_pixels.h"
 #include "cpu_path.h"
 #include "fast_kernels.h"
+#include "fixed_powers.h"
 #include "reference_kernels.h"
 
 namespace {
@@ -95,6 +97,83 @@ void BM_AskTheCpu(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(cpu_path::BestPathForThisCpu());
 }
 BENCHMARK(BM_AskTheCpu);
+
+// Breakdown: each power alone on each path, per element, on 65536 values of
+// its kernel domain (in cache). A kernel's time per pixel is three of each
+// of its two powers plus the rest (loads, range check, the linear steps,
+// selects, stores); see docs/performance.md.
+void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, cpu_path::Path path) {
+  if (path > cpu_path::BestPathForThisCpu()) {
+    state.SkipWithError("path not on this CPU");
+    return;
+  }
+  const int64_t n = 65536;
+  std::vector<double> in(n), out(n);
+  double lo = 0.0894, hi = 1.0;  // (c + 0.055) / 1.055 for c above 0.03928
+  if (power == fixed_powers::FixedPower::kPowOneThird) lo = 0.00886, hi = 1.0;
+  if (power == fixed_powers::FixedPower::kCube) lo = 0.207, hi = 1.3;
+  if (power == fixed_powers::FixedPower::kPow5_12) lo = 0.0032, hi = 1.0;
+  for (int64_t i = 0; i < n; ++i) in[i] = lo + (hi - lo) * ((i * 7919) % n) / double(n);
+  for (auto _ : state) {
+    switch (path) {
+      case cpu_path::Path::kScalar: fixed_powers::ApplyPowerScalar(power, in.data(), out.data(), n); break;
+      case cpu_path::Path::kAvx2: fixed_powers::ApplyPowerAvx2(power, in.data(), out.data(), n); break;
+      case cpu_path::Path::kAvx512: fixed_powers::ApplyPowerAvx512(power, in.data(), out.data(), n); break;
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_value"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                  benchmark::Counter::kInvert);
+}
+
+#define POWER_BENCHMARKS(name, power)                                                        \
+  BENCHMARK_CAPTURE(BM_Power, name##_scalar, power, cpu_path::Path::kScalar)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(BM_Power, name##_avx2, power, cpu_path::Path::kAvx2)->Unit(benchmark::kMicrosecond);     \
+  BENCHMARK_CAPTURE(BM_Power, name##_avx512, power, cpu_path::Path::kAvx512)->Unit(benchmark::kMicrosecond)
+POWER_BENCHMARKS(pow2_4, fixed_powers::FixedPower::kPow2_4);
+POWER_BENCHMARKS(pow_one_third, fixed_powers::FixedPower::kPowOneThird);
+POWER_BENCHMARKS(cube, fixed_powers::FixedPower::kCube);
+POWER_BENCHMARKS(pow5_12, fixed_powers::FixedPower::kPow5_12);
+
+// The platform's pow on the same values, for the reference kernels' share.
+void BM_PlatformPow(benchmark::State& state, double exponent) {
+  const int64_t n = 65536;
+  std::vector<double> in(n), out(n);
+  for (int64_t i = 0; i < n; ++i) in[i] = 0.0894 + 0.9106 * ((i * 7919) % n) / double(n);
+  for (auto _ : state) {
+    for (int64_t i = 0; i < n; ++i) out[i] = std::pow(in[i], exponent);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_value"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                  benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_PlatformPow, pow2_4, 2.4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlatformPow, cube, 3.0)->Unit(benchmark::kMicrosecond);
+
+// The clock: a chain of dependent fused multiply-adds, 4 cycles each on
+// every Intel core from Skylake to Golden Cove, gives the cycles behind a
+// nanosecond (run only where the CPU has FMA).
+__attribute__((target("fma"))) void BM_DependentFmas(benchmark::State& state) {
+  if (cpu_path::BestPathForThisCpu() < cpu_path::Path::kAvx2) {
+    state.SkipWithError("no FMA");
+    return;
+  }
+  double x = 1.0;
+  const double one = 1.0, step = 1e-300;
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      __asm__ volatile("vfmadd231sd %2, %1, %0" : "+x"(x) : "x"(one), "x"(step));
+    }
+  }
+  benchmark::DoNotOptimize(x);
+  state.counters["ns_per_fma"] = benchmark::Counter(
+      1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DependentFmas);
 
 }  // namespace
 

@@ -37,7 +37,7 @@ struct Random {
 // Pixels as rows of three, turned into planes by Planar().
 struct Pixels {
   std::vector<double> c0, c1, c2;
-  void Add(double a, double b, double c) {
+  void Add(double a, double b, double c) {  // arguments drawn before the call
     c0.push_back(a);
     c1.push_back(b);
     c2.push_back(c);
@@ -58,14 +58,26 @@ inline Pixels SrgbPixels(int64_t random_count, uint64_t seed) {
   Pixels p;
   for (int64_t i = 0; i < random_count; ++i) {
     switch (random.Next() % 4) {
-      case 0: p.Add(random.Unit(), random.Unit(), random.Unit()); break;
-      case 1: p.Add(random.Uniform(0, 0.06), random.Uniform(0, 0.06), random.Unit()); break;
+      case 0: {
+        const double r = random.Unit(), g = random.Unit(), b = random.Unit();
+        p.Add(r, g, b);
+        break;
+      }
+      case 1: {
+        const double r = random.Uniform(0, 0.06), g = random.Uniform(0, 0.06), b = random.Unit();
+        p.Add(r, g, b);
+        break;
+      }
       case 2: {
         double grey = random.Unit();
         p.Add(grey, grey, grey);
         break;
       }
-      default: p.Add(random.Uniform(0, 0.05), random.Uniform(0, 0.05), random.Uniform(0, 0.05));
+      default: {
+        const double r = random.Uniform(0, 0.05), g = random.Uniform(0, 0.05),
+                     b = random.Uniform(0, 0.05);
+        p.Add(r, g, b);
+      }
     }
   }
   const double specials[] = {0.0, -0.0, 1.0, 0.03928, Step(0.03928, 1), Step(0.03928, -1),
@@ -85,20 +97,30 @@ inline Pixels LabPixels(int64_t random_count, uint64_t seed) {
   Pixels p;
   for (int64_t i = 0; i < random_count; ++i) {
     switch (random.Next() % 4) {
-      case 0:
-        p.Add(random.Uniform(0, 100), random.Uniform(-128, 128), random.Uniform(-128, 128));
+      case 0: {
+        const double l = random.Uniform(0, 100), a = random.Uniform(-128, 128),
+                     b = random.Uniform(-128, 128);
+        p.Add(l, a, b);
         break;
-      case 1:
-        p.Add(random.Uniform(-30, 20), random.Uniform(-20, 20), random.Uniform(-20, 20));
+      }
+      case 1: {
+        const double l = random.Uniform(-30, 20), a = random.Uniform(-20, 20),
+                     b = random.Uniform(-20, 20);
+        p.Add(l, a, b);
         break;
-      case 2:
-        p.Add(random.Uniform(-200, 400), random.Uniform(-1000, 1000), random.Uniform(-1000, 1000));
+      }
+      case 2: {
+        const double l = random.Uniform(-200, 400), a = random.Uniform(-1000, 1000),
+                     b = random.Uniform(-1000, 1000);
+        p.Add(l, a, b);
         break;
+      }
       default: {
         // Huge magnitudes up to overflow of the cubes and of the matrix.
         double scale = std::ldexp(1.0, static_cast<int>(random.Next() % 1100) - 60);
-        p.Add(random.Uniform(-1, 1) * scale, random.Uniform(-1, 1) * scale,
-              random.Uniform(-1, 1) * scale);
+        const double l = random.Uniform(-1, 1) * scale, a = random.Uniform(-1, 1) * scale,
+                     b = random.Uniform(-1, 1) * scale;
+        p.Add(l, a, b);
       }
     }
   }

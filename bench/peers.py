@@ -1,0 +1,233 @@
+#!/usr/bin/python3
+"""Runs our kernels and the peers on the same pixels in one run, and writes
+docs/performance.md (a table) and docs/performance.png (ns per pixel against
+image size), with the machine it ran on.
+
+    cmake --preset bench && cmake --build --preset bench -j
+    /usr/bin/python3 bench/peers.py [--max-pixels N] [--min-time S]
+
+Needs Debian's python3-matplotlib, python3-numpy and python3-skimage (for
+/usr/bin/python3), octave with octave-image, liblcms2-dev, libopencv-dev and
+libbenchmark-dev. The pixels come from build/bench/bench/dump_pixels (uniform
+sRGB, and their L*a*b* from the reference kernel); kernels_bench and
+peers_bench (Google Benchmark) read the same file. scikit-image and Octave
+are timed with their own clocks (best of several calls) on the same pixels.
+"""
+import argparse
+import json
+import os
+import platform
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "bench", "bench")
+
+
+def sizes(max_pixels):
+    n, out = 1, []
+    while n <= max_pixels:
+        out.append(n)
+        n *= 16
+    return out
+
+
+def run_google_benchmark(binary, pixel_file, min_time, max_pixels):
+    env = dict(os.environ, COLOUR_BENCH_PIXELS=pixel_file)
+    allowed = "|".join("/%d$" % n for n in sizes(max_pixels))
+    out = subprocess.run(
+        [binary, "--benchmark_format=json", "--benchmark_min_time=%g" % min_time,
+         "--benchmark_filter=" + allowed],
+        env=env, check=True, capture_output=True, text=True).stdout
+    results = {}
+    for b in json.loads(out)["benchmarks"]:
+        if "ns_per_pixel" not in b:
+            continue
+        name, n = b["name"].rsplit("/", 1)  # BM_Ruvello/avx512, 4096
+        # The counter is an inverted rate: seconds per pixel.
+        results[(name, int(n))] = b["ns_per_pixel"] * 1e9
+    return results
+
+
+def load_pixels(pixel_file):
+    with open(pixel_file, "rb") as f:
+        n = int(np.fromfile(f, dtype=np.int64, count=1)[0])
+        srgb = np.fromfile(f, dtype=np.float64, count=3 * n).reshape(3, n)
+        lab = np.fromfile(f, dtype=np.float64, count=3 * n).reshape(3, n)
+    return n, srgb, lab
+
+
+def best_time(call, n):
+    """Best of several calls, at least 0.2 s of calls in all, in ns per pixel."""
+    best, spent, calls = float("inf"), 0.0, 0
+    while calls < 3 or (spent < 0.2 and calls < 1000):
+        start = time.perf_counter()
+        call()
+        elapsed = time.perf_counter() - start
+        best = min(best, elapsed)
+        spent += elapsed
+        calls += 1
+        if elapsed > 2.0:
+            break
+    return best * 1e9 / n
+
+
+def run_skimage(srgb, lab, max_pixels):
+    from skimage import color
+    results = {}
+    for n in sizes(max_pixels):
+        rgb_image = np.ascontiguousarray(srgb[:, :n].T.reshape(n, 1, 3))
+        lab_image = np.ascontiguousarray(lab[:, :n].T.reshape(n, 1, 3))
+        results[("skimage/Ruvello_peer", n)] = best_time(lambda: color.rgb2lab(rgb_image), n)
+        results[("skimage/Strandol_peer", n)] = best_time(lambda: color.lab2rgb(lab_image), n)
+    return results
+
+
+OCTAVE_SCRIPT = r"""
+pkg load image
+f = fopen('%(file)s', 'r'); n = fread(f, 1, 'int64');
+srgb = reshape(fread(f, 3 * n, 'double'), n, 3);
+lab = reshape(fread(f, 3 * n, 'double'), n, 3); fclose(f);
+for m = [%(sizes)s]
+  img = reshape(srgb(1:m, :), m, 1, 3); limg = reshape(lab(1:m, :), m, 1, 3);
+  for k = 1:2
+    best = inf; spent = 0; calls = 0;
+    while calls < 3 || (spent < 0.2 && calls < 1000)
+      t = tic; if k == 1, out = rgb2lab(img); else, out = lab2rgb(limg); end; e = toc(t);
+      best = min(best, e); spent = spent + e; calls = calls + 1;
+      if e > 2, break; end
+    end
+    printf('%%d %%d %%.6g\n', k, m, best * 1e9 / m);
+  end
+end
+"""
+
+
+def run_octave(pixel_file, max_pixels):
+    script = OCTAVE_SCRIPT % {"file": pixel_file,
+                              "sizes": " ".join(str(n) for n in sizes(max_pixels))}
+    out = subprocess.run(["octave-cli", "--no-gui", "--quiet", "--eval", script],
+                         check=True, capture_output=True, text=True).stdout
+    results = {}
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[0] in ("1", "2"):
+            name = "octave/Ruvello_peer" if parts[0] == "1" else "octave/Strandol_peer"
+            results[(name, int(parts[1]))] = float(parts[2])
+    return results
+
+
+def machine_description():
+    model = "unknown CPU"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    cores = os.cpu_count()
+    compiler = subprocess.run(["c++", "--version"], capture_output=True, text=True).stdout.splitlines()[0]
+    virtual = "virtual machine" if "hypervisor" in open("/proc/cpuinfo").read() else "bare metal"
+    return "%s, %d logical CPUs (%s), %s, %s, compiler %s" % (
+        model, cores, virtual, platform.system(), platform.release(), compiler)
+
+
+SERIES = [
+    # (label, key prefix)
+    ("ours, AVX-512", "BM_{k}/avx512"),
+    ("ours, AVX2", "BM_{k}/avx2"),
+    ("ours, scalar", "BM_{k}/scalar"),
+    ("ours, chosen per call", "BM_{k}/chosen"),
+    ("reference (platform pow)", "BM_{k}/reference"),
+    ("OpenCV float32, 1 thread", "BM_OpenCv/{k}_peer"),
+    ("LittleCMS 2, double planar", "BM_LittleCms/{k}_peer"),
+    ("scikit-image", "skimage/{k}_peer"),
+    ("Octave image package", "octave/{k}_peer"),
+]
+
+
+def write_report(results, max_pixels, machine, command, docs):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    ns = sizes(max_pixels)
+    fig, axes = plt.subplots(1, 2, figsize=(13, 5.2), sharey=True)
+    lines = ["# Performance", "",
+             "Measured in one run by `%s` on %s, %s." % (command, machine,
+                                                         time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())),
+             "The machine is shared and noisy: compare within one run only.", ""]
+    for axis, kernel, title in ((axes[0], "Ruvello", "Vorlisk (sRGB to L*a*b*)"),
+                                (axes[1], "Strandol", "Tamberin (L*a*b* to sRGB)")):
+        lines += ["## %s" % title, "", "ns per pixel:", "",
+                  "| image size (pixels) | " + " | ".join(label for label, _ in SERIES) + " |",
+                  "|---:|" + "---:|" * len(SERIES)]
+        for n in ns:
+            row = []
+            for _, key in SERIES:
+                value = results.get((key.format(k=kernel), n))
+                row.append("%.1f" % value if value is not None else "-")
+            lines.append("| %d | %s |" % (n, " | ".join(row)))
+        lines.append("")
+        big = ns[-1]
+        ref = results.get(("BM_%s/reference" % kernel, big))
+        cv = results.get(("BM_OpenCv/%s_peer" % kernel, big))
+        for label, key in SERIES[:2]:
+            ours = results.get((key.format(k=kernel), big))
+            if ours and ref:
+                lines.append("- %s at %d pixels: %.1f times as fast as the reference kernel%s." % (
+                    label, big, ref / ours,
+                    "; %.2f times OpenCV's time per pixel" % (ours / cv) if cv else ""))
+        lines.append("")
+        for label, key in SERIES:
+            xs = [n for n in ns if (key.format(k=kernel), n) in results]
+            if xs:
+                axis.plot(xs, [results[(key.format(k=kernel), n)] for n in xs], marker="o", label=label)
+        axis.set_xscale("log")
+        axis.set_yscale("log")
+        axis.set_xlabel("image size (pixels)")
+        axis.set_title(title)
+        axis.grid(True, which="both", alpha=0.3)
+    axes[0].set_ylabel("ns per pixel (lower is faster)")
+    axes[1].legend(fontsize=8, loc="upper right")
+    fig.suptitle(machine, fontsize=8)
+    fig.tight_layout()
+    os.makedirs(docs, exist_ok=True)
+    fig.savefig(os.path.join(docs, "performance.png"), dpi=110)
+    lines += ["![ns per pixel against image size](performance.png)", ""]
+    with open(os.path.join(docs, "performance.md"), "w") as f:
+        f.write("\n".join(lines))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--max-pixels", type=int, default=1 << 24)
+    parser.add_argument("--min-time", type=float, default=0.3)
+    parser.add_argument("--docs", default=os.path.join(ROOT, "docs"))
+    args = parser.parse_args()
+    command = "/usr/bin/python3 bench/peers.py" + (
+        " --max-pixels %d" % args.max_pixels if args.max_pixels != 1 << 24 else "")
+    with tempfile.TemporaryDirectory() as tmp:
+        pixel_file = os.path.join(tmp, "pixels.bin")
+        subprocess.run([os.path.join(BUILD, "dump_pixels"), pixel_file, str(args.max_pixels)],
+                       check=True)
+        results = {}
+        for binary in ("kernels_bench", "peers_bench"):
+            print("running", binary, file=sys.stderr)
+            results.update(run_google_benchmark(os.path.join(BUILD, binary), pixel_file,
+                                                args.min_time, args.max_pixels))
+        print("running scikit-image", file=sys.stderr)
+        n, srgb, lab = load_pixels(pixel_file)
+        results.update(run_skimage(srgb, lab, args.max_pixels))
+        del srgb, lab
+        print("running octave", file=sys.stderr)
+        results.update(run_octave(pixel_file, args.max_pixels))
+    write_report(results, args.max_pixels, machine_description(), command, args.docs)
+    print("wrote", os.path.join(args.docs, "performance.md"), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
