@@ -28,6 +28,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "bench", "bench")
 
 
+# The machine is shared: each figure is the median of a few repetitions.
+REPETITIONS = 3
+
+
 def sizes(max_pixels):
     n, out = 1, []
     while n <= max_pixels:
@@ -41,16 +45,37 @@ def run_google_benchmark(binary, pixel_file, min_time, max_pixels):
     allowed = "|".join("/%d$" % n for n in sizes(max_pixels))
     out = subprocess.run(
         [binary, "--benchmark_format=json", "--benchmark_min_time=%g" % min_time,
+         "--benchmark_repetitions=%d" % REPETITIONS, "--benchmark_report_aggregates_only=true",
          "--benchmark_filter=" + allowed],
         env=env, check=True, capture_output=True, text=True).stdout
     results = {}
     for b in json.loads(out)["benchmarks"]:
-        if "ns_per_pixel" not in b:
+        if "ns_per_pixel" not in b or b.get("aggregate_name") != "median":
             continue
-        name, n = b["name"].rsplit("/", 1)  # BM_Ruvello/avx512, 4096
+        name, n = b["run_name"].rsplit("/", 1)  # BM_Ruvello/avx512, 4096
         # The counter is an inverted rate: seconds per pixel.
         results[(name, int(n))] = b["ns_per_pixel"] * 1e9
     return results
+
+
+def run_breakdown(binary, min_time):
+    """Powers alone, the platform's pow, the CPU query and the clock probe."""
+    out = subprocess.run(
+        [binary, "--benchmark_format=json", "--benchmark_min_time=%g" % min_time,
+         "--benchmark_repetitions=%d" % REPETITIONS, "--benchmark_report_aggregates_only=true",
+         "--benchmark_filter=BM_Power/|BM_PlatformPow|BM_AskTheCpu|BM_DependentFmas"],
+        check=True, capture_output=True, text=True).stdout
+    values = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        for counter in ("ns_per_value", "ns_per_fma"):
+            if counter in b:
+                values[b["run_name"]] = b[counter] * 1e9
+        if b["run_name"] == "BM_AskTheCpu":
+            scale = {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
+            values["BM_AskTheCpu"] = b["real_time"] * scale
+    return values
 
 
 def load_pixels(pixel_file):
@@ -62,7 +87,7 @@ def load_pixels(pixel_file):
 
 
 def best_time(call, n):
-    """Best of several calls, at least 0.2 s of calls in all, in ns per pixel."""
+    """Best of several calls (at least 3, or 0.2 s in all), in ns per pixel."""
     best, spent, calls = float("inf"), 0.0, 0
     while calls < 3 or (spent < 0.2 and calls < 1000):
         start = time.perf_counter()
@@ -149,7 +174,53 @@ SERIES = [
 ]
 
 
-def write_report(results, max_pixels, machine, command, docs):
+def breakdown_lines(results, breakdown):
+    fma_ns = breakdown.get("BM_DependentFmas")
+    ghz = 4.0 / fma_ns if fma_ns else None
+    lines = ["## Where the time goes", ""]
+    if ghz:
+        lines += ["A chain of dependent fused multiply-adds (4 cycles each) runs at %.2f ns each:"
+                  " the core ran at about %.2f GHz, and the cycles below use that clock." % (fma_ns, ghz), ""]
+    ask = breakdown.get("BM_AskTheCpu")
+    if ask:
+        lines += ["Asking the CPU for the path (CPUID and XGETBV) costs %.0f ns here (a virtual"
+                  " machine traps CPUID); calls below `kPixelsWorthAsking` pixels take the scalar"
+                  " path without asking." % ask, ""]
+    lines += ["Each power alone, per value (65536 values of its kernel domain, in cache), and the"
+              " platform's `pow` for comparison:", "",
+              "| power | scalar ns | AVX2 ns | AVX-512 ns | AVX-512 cycles |", "|---|---:|---:|---:|---:|"]
+    names = [("pow2_4", "pow(x, 2.4)"), ("pow_one_third", "pow(t, 0.3333333333333333)"),
+             ("cube", "pow(s, 3)"), ("pow5_12", "pow(v, 0.4166666666666667)")]
+    for key, label in names:
+        v = [breakdown.get("BM_Power/%s_%s" % (key, p)) for p in ("scalar", "avx2", "avx512")]
+        cyc = "%.1f" % (v[2] * ghz) if (v[2] and ghz) else "-"
+        lines.append("| %s | %s | %s |" % (label, " | ".join("%.1f" % x if x else "-" for x in v), cyc))
+    for key, label in (("pow2_4", "platform pow(x, 2.4)"), ("cube", "platform pow(s, 3)")):
+        v = breakdown.get("BM_PlatformPow/%s" % key)
+        if v:
+            lines.append("| %s | %.1f | | | %s |" % (label, v, "%.1f" % (v * ghz) if ghz else "-"))
+    lines.append("")
+    n = 65536
+    lines += ["Per pixel at %d pixels, AVX-512 path: three of each of the kernel's two powers, and"
+              " the rest (loads, range check, the linear steps and matrix, selects, NaN check,"
+              " stores) as the difference to the measured kernel:" % n, "",
+              "| kernel | measured ns | powers ns | rest ns | measured cycles | powers cycles | rest cycles |",
+              "|---|---:|---:|---:|---:|---:|---:|"]
+    for kernel, first, second in (("Ruvello", "pow2_4", "pow_one_third"),
+                                  ("Strandol", "cube", "pow5_12")):
+        total = results.get(("BM_%s/avx512" % kernel, n))
+        p1 = breakdown.get("BM_Power/%s_avx512" % first)
+        p2 = breakdown.get("BM_Power/%s_avx512" % second)
+        if total and p1 and p2 and ghz:
+            powers = 3 * p1 + 3 * p2
+            lines.append("| %s | %.1f | %.1f | %.1f | %.0f | %.0f | %.0f |" % (
+                kernel, total, powers, total - powers, total * ghz, powers * ghz,
+                (total - powers) * ghz))
+    lines.append("")
+    return lines
+
+
+def write_report(results, breakdown, max_pixels, machine, command, docs):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -198,6 +269,7 @@ def write_report(results, max_pixels, machine, command, docs):
     os.makedirs(docs, exist_ok=True)
     fig.savefig(os.path.join(docs, "performance.png"), dpi=110)
     lines += ["![ns per pixel against image size](performance.png)", ""]
+    lines += breakdown_lines(results, breakdown)
     with open(os.path.join(docs, "performance.md"), "w") as f:
         f.write("\n".join(lines))
 
@@ -215,6 +287,8 @@ def main():
         subprocess.run([os.path.join(BUILD, "dump_pixels"), pixel_file, str(args.max_pixels)],
                        check=True)
         results = {}
+        print("running the breakdown", file=sys.stderr)
+        breakdown = run_breakdown(os.path.join(BUILD, "kernels_bench"), args.min_time)
         for binary in ("kernels_bench", "peers_bench"):
             print("running", binary, file=sys.stderr)
             results.update(run_google_benchmark(os.path.join(BUILD, binary), pixel_file,
@@ -225,7 +299,7 @@ def main():
         del srgb, lab
         print("running octave", file=sys.stderr)
         results.update(run_octave(pixel_file, args.max_pixels))
-    write_report(results, args.max_pixels, machine_description(), command, args.docs)
+    write_report(results, breakdown, args.max_pixels, machine_description(), command, args.docs)
     print("wrote", os.path.join(args.docs, "performance.md"), file=sys.stderr)
 
 

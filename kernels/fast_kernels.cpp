@@ -5,10 +5,12 @@ namespace fast_kernels {
 namespace {
 
 // Below this many pixels a call takes the scalar path without asking the
-// CPU: asking costs about as much as converting this many pixels on the
-// scalar path (measured by bench/dispatch_bench.cpp), and all paths give
-// the same bits.
-constexpr int64_t kPixelsWorthAsking = 8;
+// CPU (all paths give the same bits). Asking costs about 11 us in the
+// virtual machine this was measured on (BM_AskTheCpu in bench/kernels_bench,
+// CPUID traps to the hypervisor) and well under 1 us on bare metal; the
+// scalar path costs about 0.2 us per pixel more than a vector path. 32
+// pixels keeps the loss small either way.
+constexpr int64_t kPixelsWorthAsking = 32;
 
 }  // namespace
 

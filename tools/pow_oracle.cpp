@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
         }
         const Tally& t = tallies[p];
         double share = t.count ? static_cast<double>(t.correct) / t.count : 1.0;
-        std::printf("%-28s %-7s %-7s %12lld %11.6f %14.7f %10lld  %a\n", info.name,
+        std::printf("%-28s %-7s %-7s %12lld %11.8f %14.7f %10lld  %a\n", info.name,
                     set ? "edges" : "domain", paths[p].name, static_cast<long long>(t.count),
                     t.worst_ulp, 100 * share, static_cast<long long>(t.path_mismatches),
                     t.worst_arg);
