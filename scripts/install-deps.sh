@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ binutils   # the build and readelf
   libgtest-dev              # the tests
+  octave liboctave-dev      # GNU Octave as a host: octave-cli and mkoctfile
 )
 
 missing=()
