@@ -7,6 +7,7 @@ packages=(
   cmake make g++ binutils   # the build and readelf
   libgtest-dev              # the tests
   libmpfr-dev               # the oracle of the fixed-exponent powers
+  octave liboctave-dev      # GNU Octave as a host: octave-cli and mkoctfile
 )
 
 missing=()

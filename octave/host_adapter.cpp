@@ -1,0 +1,63 @@
+// The host operations of the 32-bit array interface that the gateway calls
+// and GNU Octave does not export, built on Octave's own mex interface, whose
+// dimensions are 64-bit (mwSize). Octave itself provides the others the
+// gateway uses (mxIsDouble, mxIsSparse, mxGetPr, mexErrMsgTxt).
+//
+// These definitions are hidden: every plug-in file carries its own copy and
+// exports mexFunction alone, so they never meet a host symbol of the same
+// name. They keep no state: the 32-bit dimension list lives in memory from
+// mxMalloc, which Octave releases when the plug-in call ends.
+#include <limits.h>
+
+#include "mex.h"
+
+// A dimension beyond the 32-bit range cannot be handed on as it is, and a
+// truncated one would describe a different array.
+#define HOST_ADAPTER_DIMENSION_MESSAGE \
+  "Array dimensions have to fit in 32-bit signed integers.\n"
+
+// The gateway passes the host's class and complexity codes as plain ints.
+static_assert(mxDOUBLE_CLASS == 6 && mxREAL == 0,
+              "Octave's class and complexity codes are the host's own");
+
+#define HOST_ADAPTER_OPERATION extern "C" __attribute__((visibility("hidden")))
+
+namespace {
+
+bool FitsInt(mwSize value) { return value <= mwSize(INT_MAX); }
+
+}  // namespace
+
+// The dimension list as 32-bit ints, valid until the call ends.
+HOST_ADAPTER_OPERATION const int* mxGetDimensions_700(const mxArray* array) {
+  const mwSize count = mxGetNumberOfDimensions(array);
+  const mwSize* wide = mxGetDimensions(array);
+  if (!FitsInt(count)) mexErrMsgTxt(HOST_ADAPTER_DIMENSION_MESSAGE);
+  for (mwSize k = 0; k < count; ++k) {
+    if (!FitsInt(wide[k])) mexErrMsgTxt(HOST_ADAPTER_DIMENSION_MESSAGE);
+  }
+  int* narrow = static_cast<int*>(mxMalloc(sizeof(int) * size_t(count)));
+  for (mwSize k = 0; k < count; ++k) narrow[k] = int(wide[k]);
+  return narrow;
+}
+
+HOST_ADAPTER_OPERATION int mxGetNumberOfDimensions_700(const mxArray* array) {
+  const mwSize count = mxGetNumberOfDimensions(array);
+  if (!FitsInt(count)) mexErrMsgTxt(HOST_ADAPTER_DIMENSION_MESSAGE);
+  return int(count);
+}
+
+// Every 32-bit dimension fits Octave's 64-bit ones. A negative size stands
+// for an empty dimension, as it does in the host language.
+HOST_ADAPTER_OPERATION mxArray* mxCreateNumericArray_700(int ndim,
+                                                         const int* dims,
+                                                         int class_id,
+                                                         int complexity) {
+  const mwSize count = ndim < 0 ? 0 : mwSize(ndim);
+  mwSize* wide = static_cast<mwSize*>(mxMalloc(sizeof(mwSize) * size_t(count)));
+  for (mwSize k = 0; k < count; ++k) wide[k] = dims[k] < 0 ? 0 : dims[k];
+  mxArray* array = mxCreateNumericArray(count, wide, mxClassID(class_id),
+                                        mxComplexity(complexity));
+  mxFree(wide);
+  return array;
+}

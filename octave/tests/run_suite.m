@@ -1,0 +1,34 @@
+## run_suite (location)
+##
+## Runs every *_test.m file in this folder with Octave's own `test` against
+## the plug-ins that Octave finds first on its path, after checking that
+## Vorlisk and Tamberin are found under LOCATION (the build's deliverables
+## folder, or an installed package). The caller puts them on the path. Any
+## failing test block ends the run with an error, so octave-cli exits with a
+## failure status.
+function run_suite (location)
+  here = fileparts (mfilename ("fullpath"));
+  addpath (here);
+  for name = {"Vorlisk", "Tamberin"}
+    found = which (name{1});
+    if (! strncmp (found, location, numel (location))
+        || ! strcmp (found(end-3:end), ".mex"))
+      error ("run_suite: %s is '%s', not a plug-in under %s", name{1}, found,
+             location);
+    endif
+    printf ("%s: %s\n", name{1}, found);
+  endfor
+
+  files = dir (fullfile (here, "*_test.m"));
+  failed = {};
+  for k = 1:numel (files)
+    [passed, total] = test (fullfile (here, files(k).name), "quiet", stdout);
+    printf ("%-20s %d of %d passed\n", files(k).name, passed, total);
+    if (total == 0 || passed < total)
+      failed{end+1} = files(k).name;
+    endif
+  endfor
+  if (! isempty (failed))
+    error ("run_suite: failures in %s", strjoin (failed, ", "));
+  endif
+endfunction
