@@ -265,6 +265,7 @@ void Measure(const PowerInfo& info, const std::vector<double>& args,
         }
       }
       mpfr_clears(exact, base, power, static_cast<mpfr_ptr>(nullptr));
+      mpfr_free_cache();  // the thread's cached constants
     });
   }
   for (auto& w : workers) w.join();
