@@ -248,14 +248,22 @@ inline typename L::D Pow(typename L::D x, double y) {
   return Select(normal | subnormal, computed, special);
 }
 
-template <class L>
-inline typename L::D Pow2_4(typename L::D x) { return Pow<L>(x, kExponent2_4); }
+// The entry points are never inlined: the fused operations of the powers
+// stay in these functions, apart from the callers' code (the colour
+// conversions, which must not fuse), so that a check of the machine code
+// can tell the two apart.
+#define FIXED_POWER_ENTRY __attribute__((noinline))
 
 template <class L>
-inline typename L::D PowOneThird(typename L::D t) { return Pow<L>(t, kExponentOneThird); }
+FIXED_POWER_ENTRY typename L::D Pow2_4(typename L::D x) { return Pow<L>(x, kExponent2_4); }
 
 template <class L>
-inline typename L::D Pow5_12(typename L::D v) { return Pow<L>(v, kExponent5_12); }
+FIXED_POWER_ENTRY typename L::D PowOneThird(typename L::D t) {
+  return Pow<L>(t, kExponentOneThird);
+}
+
+template <class L>
+FIXED_POWER_ENTRY typename L::D Pow5_12(typename L::D v) { return Pow<L>(v, kExponent5_12); }
 
 // s^3 of a normal |s| with exponent_adjust added to the exponent of the
 // cube: the exact cube of the mantissa as a double-double, rounded once.
@@ -285,7 +293,7 @@ inline typename L::D CubeNormal(typename L::D s, typename L::D exponent_adjust) 
 
 // s^3 for every double s.
 template <class L>
-inline typename L::D Cube(typename L::D s) {
+FIXED_POWER_ENTRY typename L::D Cube(typename L::D s) {
   using D = typename L::D;
   D magnitude = AsDoubles(AsBits(s) & L::SplatBits(~kSignBit));
   auto normal = (magnitude >= L::Splat(kSmallestNormal)) & (magnitude < L::Splat(kInfinity));

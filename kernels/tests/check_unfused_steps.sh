@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# check_unfused_steps.sh <file>
+#
+# The fast kernels may use fused multiply-add only inside the powers: fails
+# if any function of the fast kernels (fast_kernels::..., the conversion
+# steps and pixel loops of every path) in the file holds a fused
+# multiply-add instruction, or if no function of the powers
+# (fixed_powers::...) holds one, which would mean that this check does not
+# see them (or that the vector paths are missing).
+set -u
+file=$1
+listing=$(objdump -d -C --no-show-raw-insn "$file") || { echo "$file: cannot disassemble"; exit 1; }
+report=$(awk '
+  /^[0-9a-f]+ <.*>:$/ { name = $0; next }
+  /\tvfn?m(add|sub)[0-9a-z]*[ \t]/ {
+    if (index(name, "fast_kernels::") && !index(name, "fixed_powers::")) bad[name]++
+    if (index(name, "fixed_powers::")) powers++
+  }
+  END {
+    for (n in bad) print "fused in a kernel function: " bad[n] " in " n
+    print "fused instructions in the powers: " powers + 0
+  }' <<<"$listing")
+echo "$report"
+grep -q '^fused in a kernel function' <<<"$report" && exit 1
+grep -q '^fused instructions in the powers: 0$' <<<"$report" && exit 1
+exit 0
