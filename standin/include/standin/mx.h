@@ -39,7 +39,10 @@ typedef enum {
 // A full (not sparse) array of any class. As the host does, dimension lists
 // shorter than two are padded with ones, trailing singleton dimensions past
 // the second are dropped and negative dimensions count as zero. Numeric
-// data starts zeroed. Returns null when memory runs out outside a call (in
+// data starts zeroed. A data block of 16 MiB or more is reserved but not
+// committed (an array may be far larger than memory as long as little of it
+// is written) and, on Linux and macOS, lies between two inaccessible pages:
+// its last byte is the one right before the trailing page. Returns null when memory runs out outside a call (in
 // a call, running out ends the call as the host does).
 STANDIN_API mxArray* standin_CreateArray(int class_id, int ndim, const int* dims,
                                          int complexity);
