@@ -70,10 +70,12 @@ std::vector<int> NormalDimensions(int ndim, const int* dims) {
 }
 
 // The element count, or SIZE_MAX when it (or its size in bytes) overflows.
+// A zero anywhere makes the array empty, however large the other dimensions.
 size_t CountElements(const std::vector<int>& dims, size_t element_size) {
+  if (std::find(dims.begin(), dims.end(), 0) != dims.end()) return 0;
   size_t count = 1;
   for (int d : dims) {
-    if (d != 0 && count > SIZE_MAX / size_t(d)) return SIZE_MAX;
+    if (count > SIZE_MAX / size_t(d)) return SIZE_MAX;
     count *= size_t(d);
   }
   if (element_size != 0 && count > SIZE_MAX / element_size) return SIZE_MAX;
