@@ -13,8 +13,9 @@ constexpr size_t kMappedBlockBytes = size_t(16) << 20;
 // out. Large blocks are reserved, not committed: a page costs memory only
 // once it is written, so arrays far larger than the machine's memory can be
 // made as long as a call touches little of them. On Linux and macOS a large
-// block also ends exactly at an inaccessible page and starts right after
-// one, so a read or write just past either end faults at once.
+// block also ends exactly at an inaccessible page, and an inaccessible page
+// precedes its first page, so a read or write past either end faults before
+// it reaches another block.
 void* AllocateBlock(size_t bytes);
 
 // Releases a block from AllocateBlock; `bytes` is the size it was made with.

@@ -40,7 +40,8 @@ struct Result {
 bool SameResult(const Result& a, const Result& b) {
   return a.failed == b.failed && a.message == b.message && a.dims == b.dims &&
          a.arrays_created == b.arrays_created && a.data.size() == b.data.size() &&
-         memcmp(a.data.data(), b.data.data(), a.data.size() * sizeof(double)) == 0;
+         (a.data.empty() ||
+          memcmp(a.data.data(), b.data.data(), a.data.size() * sizeof(double)) == 0);
 }
 
 Result RunJob(const Job& job) {
