@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake make g++ binutils   # the build and readelf
   libgtest-dev              # the tests
+  clang libclang-rt-14-dev  # fuzz targets (libFuzzer) and ThreadSanitizer
+  valgrind                  # memcheck of the case tables
 )
 
 missing=()
