@@ -1,7 +1,8 @@
 // Arrays beyond the 32-bit range and larger than the machine's memory, and
 // multi-megapixel images, through the deliverables. The stand-in host
 // reserves large data blocks without committing them and puts an
-// inaccessible page right before and after each (standin/mx.h), so:
+// inaccessible page right after each and before its first page
+// (standin/mx.h), so:
 // - a call that touches only a few pages of a 60 GB array is cheap;
 // - a read or write just outside an array faults at once;
 // - a test can make one page of an input inaccessible, so that the kernel
@@ -10,7 +11,6 @@
 // A kernel that computed n = H*W or a plane offset k*n + i in 32 bits would
 // convert nothing (n wraps negative), or read and write far outside the
 // arrays (the offsets wrap), and fail these tests.
-#include <setjmp.h>
 #include <signal.h>
 #include <stdint.h>
 #include <string.h>
@@ -47,7 +47,8 @@ const std::vector<std::vector<int>> kBeyond32Bits = {
     {50000, 50000, 3}, {32768, 40000, 3}, {2147483647, 3}};
 
 TEST(LargeArrayTest, TheHostReservesWithoutCommittingAndGuardsBothEnds) {
-  // 60 GB, more than this machine's memory and swap.
+  // 60 GB, more than a test machine's memory and swap, of which the test
+  // touches three pages.
   Array huge = MakeArray(kDoubleClass, {50000, 50000, 3});
   ASSERT_NE(huge, nullptr);
   double* data = mxGetPr(huge.get());
@@ -65,8 +66,9 @@ TEST(LargeArrayTest, TheHostReservesWithoutCommittingAndGuardsBothEnds) {
 
 TEST(LargeArrayTest, RangeFailureAtTheFirstPixelIsFoundInEveryPlane) {
   // Pixel 0's G or B component is outside [0, 1]; it sits at element n or
-  // 2n, beyond 32 bits. Only a kernel that finds it there raises the range
-  // message after touching a few pages.
+  // 2n (2n beyond 32 bits in every shape, n in two of them). Only a kernel
+  // that finds it there raises the range message, after touching a few
+  // pages.
   for (const auto& dims : kBeyond32Bits) {
     for (int plane : {1, 2}) {
       SCOPED_TRACE(Shape(dims) + " plane " + std::to_string(plane));
