@@ -7,6 +7,8 @@ packages=(
   cmake make g++ binutils   # the build and readelf
   libgtest-dev              # the tests
   octave liboctave-dev      # GNU Octave as a host: octave-cli and mkoctfile
+  clang libclang-rt-14-dev  # fuzz targets (libFuzzer) and ThreadSanitizer
+  valgrind                  # memcheck of the case tables
 )
 
 missing=()
