@@ -25,7 +25,7 @@ function(add_mex_deliverable target)
     "LINKER:--version-script=${MEX_DELIVERABLE_MAP}"
     # libmat is needed although nothing of it is called.
     "LINKER:--no-as-needed")
-  if(NOT COLOUR_SANITIZE)
+  if(NOT COLOUR_INSTRUMENTED)
     # No start files and no default libraries: no C++ runtime, no libgcc_s,
     # and none of the start files' initialisers or exit handlers.
     target_link_options(${target} PRIVATE -nostdlib "LINKER:--no-undefined")

@@ -8,6 +8,8 @@ packages=(
   libgtest-dev              # the tests
   libmpfr-dev               # the oracle of the fixed-exponent powers
   octave liboctave-dev      # GNU Octave as a host: octave-cli and mkoctfile
+  clang libclang-rt-14-dev  # fuzz targets (libFuzzer) and ThreadSanitizer
+  valgrind                  # memcheck of the case tables
 )
 
 missing=()

@@ -72,4 +72,10 @@ void standin_FailCall(const char* message) {
 
 const char* standin_LastErrorMessage(void) { return tls_call.last_error.c_str(); }
 
+mxArray* standin_OpenCallArray(int index) {
+  const auto& created = tls_call.created;
+  if (!standin::CallIsOpen() || index < 0 || size_t(index) >= created.size()) return nullptr;
+  return created[size_t(index)];
+}
+
 int standin_ArraysCreatedInLastCall(void) { return tls_call.created_in_last_call; }

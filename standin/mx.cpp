@@ -1,6 +1,6 @@
 // The stand-in array library. Arrays keep their dimension list as 32-bit
-// ints (the interface the plug-ins use) and their data in blocks from
-// calloc, so a large array costs address space until it is written.
+// ints (the interface the plug-ins use) and their data in zeroed blocks
+// (storage.h) that cost memory only where they are written.
 #include "standin/mx.h"
 
 #include <stdint.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "call_record.h"
+#include "storage.h"
 
 struct mxArray_tag {
   int class_id = kUnknownClass;
@@ -20,9 +21,12 @@ struct mxArray_tag {
   std::vector<int> dims;
   void* real = nullptr;
   void* imag = nullptr;
+  size_t value_bytes = 0;  // of real, and of imag
   // Sparse storage (compressed columns): row indices and column starts.
   int* row_index = nullptr;
   int* column_start = nullptr;
+  size_t row_index_bytes = 0;
+  size_t column_start_bytes = 0;
 };
 
 namespace {
@@ -66,27 +70,35 @@ std::vector<int> NormalDimensions(int ndim, const int* dims) {
 }
 
 // The element count, or SIZE_MAX when it (or its size in bytes) overflows.
+// A zero anywhere makes the array empty, however large the other dimensions.
 size_t CountElements(const std::vector<int>& dims, size_t element_size) {
+  if (std::find(dims.begin(), dims.end(), 0) != dims.end()) return 0;
   size_t count = 1;
   for (int d : dims) {
-    if (d != 0 && count > SIZE_MAX / size_t(d)) return SIZE_MAX;
+    if (count > SIZE_MAX / size_t(d)) return SIZE_MAX;
     count *= size_t(d);
   }
   if (element_size != 0 && count > SIZE_MAX / element_size) return SIZE_MAX;
   return count;
 }
 
-void* AllocateZeroed(size_t count, size_t element_size) {
-  if (count == SIZE_MAX) return nullptr;
-  // calloc(0, ...) may return null; every array gets a valid data address.
-  return calloc(std::max<size_t>(count, 1), std::max<size_t>(element_size, 1));
+// The size in bytes of a block of `count` elements; every array gets a valid
+// data address, so even an empty one has a block of one element.
+size_t BlockBytes(size_t count, size_t element_size) {
+  if (count == SIZE_MAX) return SIZE_MAX;
+  return std::max<size_t>(count, 1) * std::max<size_t>(element_size, 1);
+}
+
+void* AllocateZeroed(size_t bytes) {
+  if (bytes == SIZE_MAX) return nullptr;
+  return standin::AllocateBlock(bytes);
 }
 
 void FreeStorage(mxArray* array) {
-  free(array->real);
-  free(array->imag);
-  free(array->row_index);
-  free(array->column_start);
+  standin::FreeBlock(array->real, array->value_bytes);
+  standin::FreeBlock(array->imag, array->value_bytes);
+  standin::FreeBlock(array->row_index, array->row_index_bytes);
+  standin::FreeBlock(array->column_start, array->column_start_bytes);
 }
 
 // Running out of memory inside a plug-in call ends that call, as the host
@@ -112,11 +124,11 @@ mxArray* standin_CreateArray(int class_id, int ndim, const int* dims, int comple
   array->complex = complexity != 0;
   array->dims = NormalDimensions(ndim, dims);
   const size_t element_size = ElementSize(class_id);
-  const size_t count = CountElements(array->dims, element_size);
-  array->real = AllocateZeroed(count, element_size);
+  array->value_bytes = BlockBytes(CountElements(array->dims, element_size), element_size);
+  array->real = AllocateZeroed(array->value_bytes);
   if (array->real == nullptr) return OutOfMemory(array);
   if (array->complex) {
-    array->imag = AllocateZeroed(count, element_size);
+    array->imag = AllocateZeroed(array->value_bytes);
     if (array->imag == nullptr) return OutOfMemory(array);
   }
   return Register(array);
@@ -131,16 +143,18 @@ mxArray* standin_CreateSparse(int m, int n, int nzmax, int complexity, int logic
   array->dims = NormalDimensions(2, dims);
   const size_t capacity = size_t(std::max(nzmax, 1));
   const size_t element_size = ElementSize(array->class_id);
-  array->real = AllocateZeroed(capacity, element_size);
-  array->row_index = static_cast<int*>(AllocateZeroed(capacity, sizeof(int)));
-  array->column_start =
-      static_cast<int*>(AllocateZeroed(size_t(array->dims[1]) + 1, sizeof(int)));
+  array->value_bytes = BlockBytes(capacity, element_size);
+  array->row_index_bytes = BlockBytes(capacity, sizeof(int));
+  array->column_start_bytes = BlockBytes(size_t(array->dims[1]) + 1, sizeof(int));
+  array->real = AllocateZeroed(array->value_bytes);
+  array->row_index = static_cast<int*>(AllocateZeroed(array->row_index_bytes));
+  array->column_start = static_cast<int*>(AllocateZeroed(array->column_start_bytes));
   if (array->real == nullptr || array->row_index == nullptr ||
       array->column_start == nullptr) {
     return OutOfMemory(array);
   }
   if (array->complex) {
-    array->imag = AllocateZeroed(capacity, element_size);
+    array->imag = AllocateZeroed(array->value_bytes);
     if (array->imag == nullptr) return OutOfMemory(array);
   }
   return Register(array);

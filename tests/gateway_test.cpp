@@ -84,7 +84,9 @@ TEST_P(GatewayTest, SparseStorageIsRejectedAfterTheClassTest) {
 
 TEST_P(GatewayTest, ShapesOtherThanImagesAndPixelListsAreRejected) {
   const std::vector<std::vector<int>> shapes = {
-      {3, 5}, {4, 4}, {6, 1}, {2, 4, 4}, {2, 4, 1, 3}, {2, 2, 3, 2}, {1, 1, 1, 3}, {0, 0}};
+      {3, 5}, {4, 4}, {6, 1}, {2, 4, 4}, {2, 4, 1, 3}, {2, 2, 3, 2}, {1, 1, 1, 3}, {0, 0},
+      // Empty, although the other dimensions' product overflows 64 bits.
+      {2147483647, 2147483647, 2147483647, 0}};
   for (const auto& dims : shapes) {
     SCOPED_TRACE(::testing::PrintToString(dims));
     Array input = MakeDouble(dims, Filler(Product(dims)));
@@ -94,7 +96,8 @@ TEST_P(GatewayTest, ShapesOtherThanImagesAndPixelListsAreRejected) {
 
 TEST_P(GatewayTest, ImagesAndPixelListsGiveADoubleResultOfTheSameShape) {
   const std::vector<std::vector<int>> shapes = {
-      {5, 3}, {3, 3}, {1, 3}, {0, 3}, {2, 4, 3}, {1, 1, 3}, {7, 1, 3}, {0, 5, 3}};
+      {5, 3}, {3, 3}, {1, 3}, {0, 3}, {2, 4, 3}, {1, 1, 3}, {7, 1, 3}, {0, 5, 3},
+      {2147483647, 0, 3}, {0, 2147483647, 3}};
   for (const auto& dims : shapes) {
     SCOPED_TRACE(::testing::PrintToString(dims));
     const std::vector<double> data = Filler(Product(dims));

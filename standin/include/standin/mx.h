@@ -39,7 +39,11 @@ typedef enum {
 // A full (not sparse) array of any class. As the host does, dimension lists
 // shorter than two are padded with ones, trailing singleton dimensions past
 // the second are dropped and negative dimensions count as zero. Numeric
-// data starts zeroed. Returns null when memory runs out outside a call (in
+// data starts zeroed. A data block of 16 MiB or more is reserved but not
+// committed (an array may be far larger than memory as long as little of it
+// is written) and, on Linux and macOS, lies between two inaccessible pages:
+// its last byte is the one right before the trailing page, and it starts
+// inside the page that follows the leading one. Returns null when memory runs out outside a call (in
 // a call, running out ends the call as the host does).
 STANDIN_API mxArray* standin_CreateArray(int class_id, int ndim, const int* dims,
                                          int complexity);
@@ -74,6 +78,11 @@ STANDIN_API void standin_FailCall(const char* message);
 
 // The message of the last failed call on this thread ("" if none).
 STANDIN_API const char* standin_LastErrorMessage(void);
+
+// The index-th array the call open on this thread has created so far, or
+// null: lets a test look at a result while the call is still running (from
+// a fault handler, say).
+STANDIN_API mxArray* standin_OpenCallArray(int index);
 
 // How many arrays the last call closed on this thread created.
 STANDIN_API int standin_ArraysCreatedInLastCall(void);
