@@ -164,6 +164,9 @@ __attribute__((target("fma"))) void BM_DependentFmas(benchmark::State& state) {
   }
   double x = 1.0;
   const double one = 1.0, step = 1e-300;
+  // Clean upper register halves (the vector kernels leave them dirty), so
+  // that no transition penalty or false dependency slows the chain.
+  __asm__ volatile("vzeroupper");
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
       __asm__ volatile("vfmadd231sd %2, %1, %0" : "+x"(x) : "x"(one), "x"(step));

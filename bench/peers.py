@@ -174,13 +174,28 @@ SERIES = [
 ]
 
 
+def nominal_ghz():
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name") and "GHz" in line:
+                try:
+                    return float(line.rsplit("@", 1)[1].strip().replace("GHz", ""))
+                except (IndexError, ValueError):
+                    return None
+    return None
+
+
 def breakdown_lines(results, breakdown):
     fma_ns = breakdown.get("BM_DependentFmas")
-    ghz = 4.0 / fma_ns if fma_ns else None
+    ghz = nominal_ghz() or (4.0 / fma_ns if fma_ns else None)
     lines = ["## Where the time goes", ""]
     if ghz:
-        lines += ["A chain of dependent fused multiply-adds (4 cycles each) runs at %.2f ns each:"
-                  " the core ran at about %.2f GHz, and the cycles below use that clock." % (fma_ns, ghz), ""]
+        lines += ["Cycles below are at the CPU's nominal %.2f GHz. A chain of dependent fused"
+                  " multiply-adds (4 cycles each) ran at %s ns each in this run, which would mean"
+                  " %s GHz: a virtual machine's clock under other load varies, so the cycle figures"
+                  " are estimates; the ns are measured." % (
+                      ghz, "%.2f" % fma_ns if fma_ns else "?",
+                      "%.2f" % (4.0 / fma_ns) if fma_ns else "?"), ""]
     ask = breakdown.get("BM_AskTheCpu")
     if ask:
         lines += ["Asking the CPU for the path (CPUID and XGETBV) costs %.0f ns here (a virtual"
