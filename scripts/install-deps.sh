@@ -6,6 +6,11 @@ set -euo pipefail
 packages=(
   cmake make g++ binutils   # the build and readelf
   libgtest-dev              # the tests
+  googletest                # its source, built for Windows by the cross build
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows cross build, objdump, dlltool
+  wine64                    # runs the Windows tests
+  clang lld llvm            # the macOS cross build (ld64.lld), llvm-objdump and llvm-nm
+  util-linux                # flock, for the Wine prefix made on first use
 )
 
 missing=()

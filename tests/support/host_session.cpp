@@ -52,14 +52,31 @@ const char* Name(Deliverable which) {
   return "?";
 }
 
+// TAMBERIN_SHIPS_LIMITED: this platform's Tamberin deliverable is the
+// limited build (Windows, macOS); otherwise it is the unlimited one and the
+// limited build is the variant in LIMITED_VARIANT_DIR (Linux).
+#if TAMBERIN_SHIPS_LIMITED
+std::vector<Deliverable> TamberinBuilds() { return {Deliverable::kTamberinLimited}; }
+Deliverable ShippedTamberin() { return Deliverable::kTamberinLimited; }
+#define UNLIMITED_TAMBERIN_PATH ""
+#define LIMITED_TAMBERIN_PATH DELIVERABLE_DIR "/Tamberin." DELIVERABLE_SUFFIX
+#else
+std::vector<Deliverable> TamberinBuilds() {
+  return {Deliverable::kTamberin, Deliverable::kTamberinLimited};
+}
+Deliverable ShippedTamberin() { return Deliverable::kTamberin; }
+#define UNLIMITED_TAMBERIN_PATH DELIVERABLE_DIR "/Tamberin." DELIVERABLE_SUFFIX
+#define LIMITED_TAMBERIN_PATH LIMITED_VARIANT_DIR "/Tamberin." DELIVERABLE_SUFFIX
+#endif
+
 const standin::Plugin& Load(Deliverable which) {
   static const standin::Plugin vorlisk(DELIVERABLE_DIR "/Vorlisk." DELIVERABLE_SUFFIX);
-  static const standin::Plugin tamberin(DELIVERABLE_DIR "/Tamberin." DELIVERABLE_SUFFIX);
-  static const standin::Plugin limited(LIMITED_VARIANT_DIR "/Tamberin." DELIVERABLE_SUFFIX);
+  static const standin::Plugin tamberin(UNLIMITED_TAMBERIN_PATH);
+  static const standin::Plugin limited(LIMITED_TAMBERIN_PATH);
   const standin::Plugin& plugin = which == Deliverable::kVorlisk    ? vorlisk
                                   : which == Deliverable::kTamberin ? tamberin
                                                                     : limited;
-  if (!plugin.loaded()) ADD_FAILURE() << plugin.error();
+  if (!plugin.loaded()) ADD_FAILURE() << Name(which) << ": " << plugin.error();
   return plugin;
 }
 
