@@ -5,6 +5,8 @@
 # libmat needed although nothing of it is called) and libSystem, nothing
 # else: no libc++. The host's libraries are linked through text stubs of our
 # own (stubs/*.tbd), as no host is installed where the plug-ins are built.
+# Their versions are 0, so the bundles ask for no particular version of the
+# host's libraries and load with any.
 #
 # Cross-built on Linux (COLOUR_MACOS_WITHOUT_SDK, set by the toolchain file)
 # there is no SDK: the plug-ins' one declaration from the C library comes
