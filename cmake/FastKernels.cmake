@@ -9,3 +9,16 @@ if(WIN32)
   list(APPEND COLOUR_AVX2_FLAGS -Wa,-muse-unaligned-vector-move)
   list(APPEND COLOUR_AVX512_FLAGS -Wa,-muse-unaligned-vector-move)
 endif()
+
+# Compile options every static library of the fast kernels shares with the
+# deliverables they go into: no exceptions or RTTI, and for macOS bundles
+# cross-built without an SDK no system headers (the compiler's own, in
+# freestanding mode, and the project's math.h stand-in).
+function(colour_kernel_library target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+  if(COLOUR_MACOS_WITHOUT_SDK)
+    target_compile_options(${target} PRIVATE -nostdlibinc -nostdinc++ -ffreestanding)
+    target_include_directories(${target} SYSTEM PRIVATE ${PROJECT_SOURCE_DIR}/cmake/macos/include)
+  endif()
+endfunction()

@@ -5,6 +5,11 @@
 # gateway, exporting mexFunction alone, needing the host's libraries and the
 # C runtime and nothing else (no C++ runtime: the host loads its own first).
 set(MEX_DELIVERABLE_MAP ${CMAKE_CURRENT_LIST_DIR}/linux/mexFunction.map)
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/MexDeliverableWindows.cmake)
+elseif(APPLE)
+  include(${CMAKE_CURRENT_LIST_DIR}/macos/MexDeliverableMacos.cmake)
+endif()
 
 function(add_mex_deliverable target)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME;OUTPUT_DIRECTORY" "SOURCES;DEFINITIONS" ${ARGN})
@@ -13,12 +18,20 @@ function(add_mex_deliverable target)
                                                ${PROJECT_SOURCE_DIR}/gateway)
   target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
   target_compile_options(${target} PRIVATE -fvisibility=hidden -fno-exceptions -fno-rtti)
-  target_link_libraries(${target} PRIVATE mx mex mat)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${ARG_OUTPUT_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  if(WIN32)
+    mex_deliverable_windows_form(${target})
+    return()
+  elseif(APPLE)
+    mex_deliverable_macos_form(${target})
+    return()
+  endif()
+  target_link_libraries(${target} PRIVATE mx mex mat)
+  set_target_properties(${target} PROPERTIES
     SUFFIX .mexa64
-    LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
     SKIP_BUILD_RPATH ON
     LINK_DEPENDS ${MEX_DELIVERABLE_MAP})
   target_link_options(${target} PRIVATE

@@ -111,27 +111,11 @@ size_t CountElements(const std::vector<int>& dims) {
   return count;
 }
 
-size_t ElementBytes(int class_id) {
-  switch (class_id) {
-    case kDoubleClass:
-    case kInt64Class:
-    case kUint64Class:
-      return 8;
-    case kSingleClass:
-    case kInt32Class:
-    case kUint32Class:
-      return 4;
-    case kInt16Class:
-    case kUint16Class:
-    case kCharClass:
-      return 2;
-    case kInt8Class:
-    case kUint8Class:
-    case kLogicalClass:
-      return 1;
-    default:
-      return 0;  // cells, structs, handles: no numeric data to fill
-  }
+// Numeric data only: cells, structs and handles hold no bytes to fill.
+size_t NumericElementBytes(const mxArray* array) {
+  const int class_id = mxGetClassID(array);
+  if (class_id == kCellClass || class_id == kStructClass || class_id == kFunctionClass) return 0;
+  return mxGetElementSize(array);
 }
 
 // Reads one argument; false when it would be too large to convert quickly.
@@ -163,7 +147,7 @@ bool ReadArgument(ByteReader& in, Argument* argument) {
     argument->array.reset(
         standin_CreateArray(class_id, int(dims.size()), dims.data(), complex));
     if (!argument->array) Fail("the host could not make an array of at most 64 Ki elements");
-    const size_t element_bytes = ElementBytes(class_id);
+    const size_t element_bytes = NumericElementBytes(argument->array.get());
     if (element_bytes != 0 && !values.empty()) {
       uint8_t* data = static_cast<uint8_t*>(mxGetData(argument->array.get()));
       if (class_id == kDoubleClass) {

@@ -13,7 +13,6 @@
 #include <stdint.h>
 
 #include "lanes_shift.h"
-#include <string.h>
 
 namespace lanes_scalar {
 namespace {
@@ -77,12 +76,12 @@ inline Bits Select(Mask m, Bits yes, Bits no) { return m.v ? yes : no; }
 
 inline Bits AsBits(Doubles a) {
   Bits b;
-  memcpy(&b.v, &a.v, sizeof b.v);
+  __builtin_memcpy(&b.v, &a.v, sizeof b.v);
   return b;
 }
 inline Doubles AsDoubles(Bits b) {
   Doubles a;
-  memcpy(&a.v, &b.v, sizeof a.v);
+  __builtin_memcpy(&a.v, &b.v, sizeof a.v);
   return a;
 }
 

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs whatever is missing, then builds and runs every test: the plain
-# build (with the deliverables' form checks and the case tables under
-# valgrind's memcheck), the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the concurrency test under ThreadSanitizer, and
-# both fuzz targets for FUZZ_SECONDS each (default 60).
+# Linux build (with the deliverables' form checks, the GNU Octave builds,
+# package and suite, and the case tables under valgrind's memcheck), the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the concurrency test under ThreadSanitizer, the Windows build with the same
+# case tables run under Wine, the macOS cross build's form checks, and both
+# fuzz targets for FUZZ_SECONDS each (default 60); finally gathers all six
+# deliverables in dist/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
-for preset in default sanitize tsan; do
+for preset in default sanitize tsan windows macos; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
@@ -16,3 +19,5 @@ for preset in default sanitize tsan; do
 done
 echo "=== fuzz"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+echo "=== all deliverables"
+scripts/build-all.sh

@@ -184,6 +184,8 @@ int mxGetNumberOfDimensions_700(const mxArray* array) {
   return static_cast<int>(array->dims.size());
 }
 
+size_t mxGetElementSize(const mxArray* array) { return ElementSize(array->class_id); }
+
 size_t mxGetNumberOfElements(const mxArray* array) {
   return CountElements(array->dims, 0);
 }

@@ -141,7 +141,7 @@ TEST_P(GatewayTest, ComplexInputIsConvertedFromItsRealPartIntoARealResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPlugins, GatewayTest,
-                         ::testing::Values(Deliverable::kVorlisk, Deliverable::kTamberin),
+                         ::testing::Values(Deliverable::kVorlisk, ShippedTamberin()),
                          [](const auto& info) { return std::string(Name(info.param)); });
 
 }  // namespace

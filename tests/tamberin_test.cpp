@@ -1,6 +1,6 @@
-// Tamberin's kernel through the deliverable, in both builds: unlimited (the
-// Linux deliverable) and limited to [0, 1] (the Windows and macOS
-// behaviour, built here as a test variant of the same source).
+// Tamberin's kernel through the deliverable, in every build the platform
+// has: unlimited (the Linux deliverable) and limited to [0, 1] (the Windows
+// and macOS deliverables, and on Linux a test variant of the same source).
 #include <math.h>
 
 #include <limits>
@@ -189,9 +189,7 @@ TEST_P(TamberinTest, AgreesWithTheFormulasOverAWideRange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, TamberinTest,
-                         ::testing::Values(Deliverable::kTamberin,
-                                           Deliverable::kTamberinLimited),
+INSTANTIATE_TEST_SUITE_P(EveryBuild, TamberinTest, ::testing::ValuesIn(TamberinBuilds()),
                          [](const auto& info) { return std::string(Name(info.param)); });
 
 }  // namespace

@@ -52,15 +52,45 @@ const char* Name(Deliverable which) {
   return "?";
 }
 
+// TAMBERIN_SHIPS_LIMITED: this platform's Tamberin deliverable is the
+// limited build (Windows, macOS); otherwise it is the unlimited one and the
+// limited build is the variant in LIMITED_VARIANT_DIR (Linux).
+#if TAMBERIN_SHIPS_LIMITED
+std::vector<Deliverable> TamberinBuilds() { return {Deliverable::kTamberinLimited}; }
+Deliverable ShippedTamberin() { return Deliverable::kTamberinLimited; }
+#define UNLIMITED_TAMBERIN_PATH "(no unlimited Tamberin is built for this platform)"
+#define LIMITED_TAMBERIN_PATH DELIVERABLE_DIR "/Tamberin." DELIVERABLE_SUFFIX
+#else
+std::vector<Deliverable> TamberinBuilds() {
+  return {Deliverable::kTamberin, Deliverable::kTamberinLimited};
+}
+Deliverable ShippedTamberin() { return Deliverable::kTamberin; }
+#define UNLIMITED_TAMBERIN_PATH DELIVERABLE_DIR "/Tamberin." DELIVERABLE_SUFFIX
+#define LIMITED_TAMBERIN_PATH LIMITED_VARIANT_DIR "/Tamberin." DELIVERABLE_SUFFIX
+#endif
+
+// Each plug-in file is opened when a test first asks for it.
 const standin::Plugin& Load(Deliverable which) {
-  static const standin::Plugin vorlisk(DELIVERABLE_DIR "/Vorlisk." DELIVERABLE_SUFFIX);
-  static const standin::Plugin tamberin(DELIVERABLE_DIR "/Tamberin." DELIVERABLE_SUFFIX);
-  static const standin::Plugin limited(LIMITED_VARIANT_DIR "/Tamberin." DELIVERABLE_SUFFIX);
-  const standin::Plugin& plugin = which == Deliverable::kVorlisk    ? vorlisk
-                                  : which == Deliverable::kTamberin ? tamberin
-                                                                    : limited;
-  if (!plugin.loaded()) ADD_FAILURE() << plugin.error();
-  return plugin;
+  const standin::Plugin* plugin = nullptr;
+  switch (which) {
+    case Deliverable::kVorlisk: {
+      static const standin::Plugin vorlisk(DELIVERABLE_DIR "/Vorlisk." DELIVERABLE_SUFFIX);
+      plugin = &vorlisk;
+      break;
+    }
+    case Deliverable::kTamberin: {
+      static const standin::Plugin tamberin(UNLIMITED_TAMBERIN_PATH);
+      plugin = &tamberin;
+      break;
+    }
+    case Deliverable::kTamberinLimited: {
+      static const standin::Plugin limited(LIMITED_TAMBERIN_PATH);
+      plugin = &limited;
+      break;
+    }
+  }
+  if (!plugin->loaded()) ADD_FAILURE() << Name(which) << ": " << plugin->error();
+  return *plugin;
 }
 
 Outcome Call(Deliverable which, const std::vector<const mxArray*>& args, int nlhs) {

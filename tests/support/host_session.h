@@ -32,10 +32,18 @@ Array MakePixelList(const std::vector<Pixel>& pixels);
 std::vector<int> Dimensions(const mxArray* array);
 std::vector<double> Data(const mxArray* array);
 
-// The deliverables under test, loaded once per test program.
+// The deliverables under test, loaded once per test program. kTamberin is
+// Tamberin with unlimited output, kTamberinLimited with outputs limited to
+// [0, 1]. Linux ships the unlimited one and tests the limited behaviour as a
+// variant built beside it; Windows and macOS ship the limited one and have
+// no unlimited build.
 enum class Deliverable { kVorlisk, kTamberin, kTamberinLimited };
 const standin::Plugin& Load(Deliverable which);
 const char* Name(Deliverable which);
+
+// The Tamberin builds this platform has, and the one it ships.
+std::vector<Deliverable> TamberinBuilds();
+Deliverable ShippedTamberin();
 
 struct Outcome {
   bool failed = false;

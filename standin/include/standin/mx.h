@@ -59,6 +59,9 @@ STANDIN_API bool mxIsComplex(const mxArray* array);
 STANDIN_API void* mxGetData(const mxArray* array);
 STANDIN_API double* mxGetPi(const mxArray* array);
 STANDIN_API size_t mxGetNumberOfElements(const mxArray* array);
+// Bytes per element of the array's data (a handle's size for cells,
+// structs and function handles).
+STANDIN_API size_t mxGetElementSize(const mxArray* array);
 
 // The call machinery, per thread. libmex opens a call before it enters a
 // plug-in, handing over where the call's failure path lands, and closes it

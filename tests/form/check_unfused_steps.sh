@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# check_unfused_steps.sh <file>
+# check_unfused_steps.sh <objdump> <file>
 #
 # The fast kernels may use fused multiply-add only inside the powers: fails
 # if any function of the fast kernels (fast_kernels::..., the conversion
 # steps and pixel loops of every path) in the file holds a fused
 # multiply-add instruction, or if no function of the powers
 # (fixed_powers::...) holds one, which would mean that this check does not
-# see them (or that the vector paths are missing).
+# see them (or that the vector paths are missing). Reads any file the given
+# objdump reads (GNU objdump or llvm-objdump).
 set -u
-file=$1
-listing=$(objdump -d -C --no-show-raw-insn "$file") || { echo "$file: cannot disassemble"; exit 1; }
+objdump=$1
+file=$2
+if "$objdump" --version | grep -q LLVM; then
+  listing=$("$objdump" -d --demangle --no-show-raw-insn "$file")
+else
+  listing=$("$objdump" -d -C --no-show-raw-insn "$file")
+fi || { echo "$file: cannot disassemble"; exit 1; }
 report=$(awk '
   /^[0-9a-f]+ <.*>:$/ { name = $0; next }
-  /\tvfn?m(add|sub)[0-9a-z]*[ \t]/ {
+  /[ \t]vfn?m(add|sub)[0-9a-z]*[ \t]/ {
     if (index(name, "fast_kernels::") && !index(name, "fixed_powers::")) bad[name]++
     if (index(name, "fixed_powers::")) powers++
   }

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the six deliverables, for Linux, Windows and macOS, and gathers
+# them in dist/<platform>/, each platform's folder with the plug-ins' help
+# files (help/*.m) beside them when the project has them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+rm -rf dist
+for platform in linux windows macos; do
+  case $platform in
+    linux) preset=default ;;
+    *) preset=$platform ;;
+  esac
+  echo "=== $platform (preset $preset)"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs" --target Vorlisk Tamberin
+  mkdir -p "dist/$platform"
+  for plugin in Vorlisk Tamberin; do
+    cp "build/$preset/deliverables/$platform/$plugin".mex* "dist/$platform/"
+  done
+  if compgen -G 'help/*.m' >/dev/null; then cp help/*.m "dist/$platform/"; fi
+done
+echo
+find dist -type f | sort
