@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the six deliverables, for Linux, Windows and macOS, and gathers
 # them in dist/<platform>/, each platform's folder with the plug-ins' help
-# files (help/*.m) beside them when the project has them.
+# files (help/*.m) beside them when the project has them; and the GNU Octave
+# package, which Octave builds from source, in dist/octave/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -21,5 +22,8 @@ for platform in linux windows macos; do
   done
   if compgen -G 'help/*.m' >/dev/null; then cp help/*.m "dist/$platform/"; fi
 done
+cmake --build --preset default -j"$jobs" --target octave_package
+mkdir -p dist/octave
+cp build/default/deliverables/vorlisk-tamberin-*.tar.gz dist/octave/
 echo
 find dist -type f | sort
