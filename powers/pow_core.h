@@ -18,7 +18,11 @@
 //   - bit identity: every lane type performs the same IEEE operations in the
 //     same order, so all paths return the same bits for the same argument.
 //
-// Method: x^y = exp(y log x), both in double-double arithmetic. log uses a
+// Cube is defined here; the other three are in fast_pow.h: a fast phase with
+// a rounding test, and Pow below as the accurate path for the rare arguments
+// the test leaves undecided.
+//
+// Method of Pow: x^y = exp(y log x), both in double-double arithmetic. log uses a
 // 128-entry table of short reciprocals (the reduced argument times invc,
 // minus 1, is exact) and a degree-9 polynomial of log1p; exp uses a 128-entry
 // table of 2^(j/128) and a degree-7 polynomial of expm1. The error before the
