@@ -14,7 +14,7 @@
 #define KERNELS_RUVELLO_STEPS_H
 
 #include "lanes_triple.h"
-#include "pow_core.h"
+#include "fast_pow.h"
 
 namespace fast_kernels {
 namespace {

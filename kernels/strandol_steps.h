@@ -13,7 +13,7 @@
 #define KERNELS_STRANDOL_STEPS_H
 
 #include "lanes_triple.h"
-#include "pow_core.h"
+#include "fast_pow.h"
 
 namespace fast_kernels {
 namespace {

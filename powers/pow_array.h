@@ -7,7 +7,7 @@
 
 #include "fixed_powers.h"
 #include "lanes_scalar.h"
-#include "pow_core.h"
+#include "fast_pow.h"
 
 namespace fixed_powers {
 namespace {

@@ -18,7 +18,11 @@
 //   - bit identity: every lane type performs the same IEEE operations in the
 //     same order, so all paths return the same bits for the same argument.
 //
-// Method: x^y = exp(y log x), both in double-double arithmetic. log uses a
+// Cube is defined here; the other three are in fast_pow.h: a fast phase with
+// a rounding test, and Pow below as the accurate path for the rare arguments
+// the test leaves undecided.
+//
+// Method of Pow: x^y = exp(y log x), both in double-double arithmetic. log uses a
 // 128-entry table of short reciprocals (the reduced argument times invc,
 // minus 1, is exact) and a degree-9 polynomial of log1p; exp uses a 128-entry
 // table of 2^(j/128) and a degree-7 polynomial of expm1. The error before the
@@ -120,6 +124,22 @@ inline typename L::D ScaleAndRound(typename L::D hi, typename L::D lo, typename 
   return Select(may_be_subnormal & (a_hi < one), grid, result);
 }
 
+// x = 2^k z for x positive and normal, z in [kOffset, 2 kOffset) with
+// kOffset = 0.7071...; index (bits 45..51 of bits(x) - bits(kOffset))
+// numbers the table interval of z. Adding 2^63 keeps the difference
+// non-negative for the logical shift.
+template <class L>
+inline void ReduceForLog(typename L::D x, typename L::B* index, typename L::D* z,
+                         typename L::D* k) {
+  using B = typename L::B;
+  const uint64_t kOffsetBits = 0x3FE6955500000000ull;
+  B shifted = AsBits(x) - L::SplatBits(kOffsetBits) + L::SplatBits(kSignBit);
+  *index = ShiftRight(shifted, kBy45) & L::SplatBits(127);
+  B k_biased = ShiftRight(shifted, kBy52);  // k + 2048
+  *z = AsDoubles(AsBits(x) - ShiftLeft(k_biased, kBy52) + L::SplatBits(kSignBit));
+  *k = AsDoubles(k_biased | L::SplatBits(k2Pow52Bits)) - L::Splat(0x1p52 + 2048.0);
+}
+
 // log(x) as hi + lo, for x positive and normal, plus exponent_adjust * log 2
 // (which undoes a scaling of subnormal arguments). |error| < 2^-74 |log x|
 // or 2^-80 absolute, whichever is larger.
@@ -128,15 +148,9 @@ inline void Log(typename L::D x, typename L::D exponent_adjust, typename L::D* h
                 typename L::D* lo) {
   using D = typename L::D;
   using B = typename L::B;
-  // x = 2^k z with z in [kOffset, 2 kOffset), kOffset = 0.7071...; the bits
-  // 45..51 of (bits(x) - bits(kOffset)) number the table interval of z.
-  // Adding 2^63 keeps the difference non-negative for the logical shift.
-  const uint64_t kOffsetBits = 0x3FE6955500000000ull;
-  B shifted = AsBits(x) - L::SplatBits(kOffsetBits) + L::SplatBits(kSignBit);
-  B index = ShiftRight(shifted, kBy45) & L::SplatBits(127);
-  B k_biased = ShiftRight(shifted, kBy52);  // k + 2048
-  D z = AsDoubles(AsBits(x) - ShiftLeft(k_biased, kBy52) + L::SplatBits(kSignBit));
-  D k = AsDoubles(k_biased | L::SplatBits(k2Pow52Bits)) - L::Splat(0x1p52 + 2048.0);
+  B index;
+  D z, k;
+  ReduceForLog<L>(x, &index, &z, &k);
   k = k + exponent_adjust;
 
   // r = z * invc - 1 is exact by the choice of invc.
@@ -253,17 +267,6 @@ inline typename L::D Pow(typename L::D x, double y) {
 // conversions, which must not fuse), so that a check of the machine code
 // can tell the two apart.
 #define FIXED_POWER_ENTRY __attribute__((noinline))
-
-template <class L>
-FIXED_POWER_ENTRY typename L::D Pow2_4(typename L::D x) { return Pow<L>(x, kExponent2_4); }
-
-template <class L>
-FIXED_POWER_ENTRY typename L::D PowOneThird(typename L::D t) {
-  return Pow<L>(t, kExponentOneThird);
-}
-
-template <class L>
-FIXED_POWER_ENTRY typename L::D Pow5_12(typename L::D v) { return Pow<L>(v, kExponent5_12); }
 
 // s^3 of a normal |s| with exponent_adjust added to the exponent of the
 // cube: the exact cube of the mantissa as a double-double, rounded once.

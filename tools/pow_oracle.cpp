@@ -121,8 +121,8 @@ std::vector<double> DomainSet(FixedPower power, int64_t count, uint64_t seed) {
   return out;
 }
 
-// Thresholds, 1, subnormals, large and special values, and the whole
-// positive range, for every power.
+// Thresholds, 1, the ends of the fast phase's range, subnormals, large and
+// special values, and the whole positive range, for every power.
 std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
   Random random{seed};
   std::vector<double> out;
@@ -149,6 +149,11 @@ std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
       AddNeighbours(out, 0.0031308, kSide);
       AddNeighbours(out, 1.7976931348623157e308, kSide);
       break;
+  }
+  if (power != FixedPower::kCube) {
+    // The ends of the fast phase's range (powers/fast_pow.h).
+    AddNeighbours(out, 0x1p-400, kSide);
+    AddNeighbours(out, 0x1p400, kSide);
   }
   for (int64_t i = 0; i < count / 4; ++i) out.push_back(UniformBits(random, 0x1p-1074, 0x1p-1022));
   for (int64_t i = 0; i < count / 4; ++i) {
