@@ -15,6 +15,8 @@
 // (2.4, 0.3333333333333333, 3, 0.4166666666666667), rounded to double.
 #include <mpfr.h>
 
+#include "support/double_bits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,30 +50,10 @@ const PowerInfo kPowers[] = {
     {FixedPower::kPow5_12, "pow(v, 0.4166666666666667)", 0.4166666666666667},
 };
 
-// Deterministic 64-bit generator (splitmix64).
-struct Random {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // Uniform in [0, 1) with 53 random bits.
-  double Unit() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
-  double Uniform(double lo, double hi) { return lo + (hi - lo) * Unit(); }
-};
+using double_bits::BitsOf;
+using double_bits::FromBits;
+using double_bits::Random;
 
-uint64_t BitsOf(double x) {
-  uint64_t b;
-  memcpy(&b, &x, sizeof b);
-  return b;
-}
-double FromBits(uint64_t b) {
-  double x;
-  memcpy(&x, &b, sizeof x);
-  return x;
-}
 // Uniform over the doubles (not the reals) of [lo, hi], both positive.
 double UniformBits(Random& random, double lo, double hi) {
   uint64_t a = BitsOf(lo), b = BitsOf(hi);

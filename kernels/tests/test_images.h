@@ -8,31 +8,14 @@
 #include <cstring>
 #include <vector>
 
+#include "support/double_bits.h"
+
 namespace test_images {
 
-inline uint64_t BitsOf(double x) {
-  uint64_t b;
-  memcpy(&b, &x, sizeof b);
-  return b;
-}
-inline double FromBits(uint64_t b) {
-  double x;
-  memcpy(&x, &b, sizeof x);
-  return x;
-}
-inline double Step(double x, int64_t ulps) { return FromBits(BitsOf(x) + ulps); }
-
-struct Random {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double Unit() { return static_cast<double>(Next() >> 11) * 0x1p-53; }
-  double Uniform(double lo, double hi) { return lo + (hi - lo) * Unit(); }
-};
+using double_bits::BitsOf;
+using double_bits::FromBits;
+using double_bits::Random;
+using double_bits::Step;
 
 // Pixels as rows of three, turned into planes by Planar().
 struct Pixels {

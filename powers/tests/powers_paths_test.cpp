@@ -10,6 +10,7 @@
 
 #include "cpu_path.h"
 #include "fixed_powers.h"
+#include "support/double_bits.h"
 
 namespace {
 
@@ -18,26 +19,9 @@ using fixed_powers::FixedPower;
 const FixedPower kAllPowers[] = {FixedPower::kPow2_4, FixedPower::kPowOneThird,
                                  FixedPower::kCube, FixedPower::kPow5_12};
 
-uint64_t BitsOf(double x) {
-  uint64_t b;
-  memcpy(&b, &x, sizeof b);
-  return b;
-}
-double FromBits(uint64_t b) {
-  double x;
-  memcpy(&x, &b, sizeof x);
-  return x;
-}
-
-struct Random {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-};
+using double_bits::BitsOf;
+using double_bits::FromBits;
+using double_bits::Random;
 
 // Every bit pattern (NaNs, negatives, subnormals included), values in the
 // kernels' domains, and the doubles around each threshold, around 1 and
