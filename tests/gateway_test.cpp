@@ -37,15 +37,8 @@ size_t Product(const std::vector<int>& dims) {
 class GatewayTest : public ::testing::TestWithParam<Deliverable> {
  protected:
   // A failing call leaves no result, creates no array and leaks none.
-  void ExpectFailure(const std::vector<const mxArray*>& args, const std::string& message,
-                     int nlhs = 1) {
-    const long live_before = standin_LiveArrayCount();
-    Outcome outcome = Call(GetParam(), args, nlhs);
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(outcome.message, message);
-    EXPECT_EQ(outcome.result, nullptr);
-    EXPECT_EQ(outcome.arrays_created, 0);
-    EXPECT_EQ(standin_LiveArrayCount(), live_before);
+  void ExpectFailure(const std::vector<const mxArray*>& args, const std::string& message) {
+    ExpectFailedCall(GetParam(), args, message, /*arrays_created=*/0);
   }
 };
 

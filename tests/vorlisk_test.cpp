@@ -152,14 +152,10 @@ TEST(VorliskTest, ARangeFailureAnywhereEndsTheCallAndDisposesOfTheResult) {
   for (size_t bad : {size_t(0), n / 2, n - 1}) {
     std::vector<Pixel> pixels(n, Pixel{0.3, 0.6, 0.9});
     pixels[bad][2] = 1.5;
+    SCOPED_TRACE("bad pixel " + std::to_string(bad));
     Array input = MakePixelList(pixels);
-    const long live_before = standin_LiveArrayCount();
-    Outcome outcome = Call(Deliverable::kVorlisk, {input.get()});
-    EXPECT_TRUE(outcome.failed) << "bad pixel " << bad;
-    EXPECT_EQ(outcome.message, kRangeMessage);
-    EXPECT_EQ(outcome.result, nullptr);
-    EXPECT_EQ(outcome.arrays_created, 1);
-    EXPECT_EQ(standin_LiveArrayCount(), live_before);
+    ExpectFailedCall(Deliverable::kVorlisk, {input.get()}, kRangeMessage,
+                     /*arrays_created=*/1);
   }
 }
 

@@ -75,13 +75,8 @@ TEST(LargeArrayTest, RangeFailureAtTheFirstPixelIsFoundInEveryPlane) {
       Array input = MakeArray(kDoubleClass, dims);
       ASSERT_NE(input, nullptr);
       mxGetPr(input.get())[plane * PixelCount(dims)] = plane == 1 ? 2.0 : -0.5;
-      const long live_before = standin_LiveArrayCount();
-      Outcome outcome = Call(Deliverable::kVorlisk, {input.get()});
-      EXPECT_TRUE(outcome.failed);
-      EXPECT_EQ(outcome.message, kRangeMessage);
-      EXPECT_EQ(outcome.result, nullptr);
-      EXPECT_EQ(outcome.arrays_created, 1);
-      EXPECT_EQ(standin_LiveArrayCount(), live_before);
+      ExpectFailedCall(Deliverable::kVorlisk, {input.get()}, kRangeMessage,
+                       /*arrays_created=*/1);
     }
   }
 }
@@ -288,13 +283,8 @@ TEST(LargeArrayTest, ARangeFailureAtTheFirstOrLastPixelOfAMegapixelImageEndsTheC
       double* src = mxGetPr(input.get());
       for (int64_t k = 0; k < 3 * n; ++k) src[k] = UnitValue(k % n, int(k / n));
       src[plane * n + bad] = plane == 1 ? -1e-300 : 1.0000001;
-      const long live_before = standin_LiveArrayCount();
-      Outcome outcome = Call(Deliverable::kVorlisk, {input.get()});
-      EXPECT_TRUE(outcome.failed);
-      EXPECT_EQ(outcome.message, kRangeMessage);
-      EXPECT_EQ(outcome.result, nullptr);
-      EXPECT_EQ(outcome.arrays_created, 1);
-      EXPECT_EQ(standin_LiveArrayCount(), live_before);
+      ExpectFailedCall(Deliverable::kVorlisk, {input.get()}, kRangeMessage,
+                       /*arrays_created=*/1);
     }
   }
 }

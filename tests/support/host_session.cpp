@@ -110,6 +110,17 @@ Outcome Call(Deliverable which, const std::vector<const mxArray*>& args, int nlh
   return outcome;
 }
 
+void ExpectFailedCall(Deliverable which, const std::vector<const mxArray*>& args,
+                      const std::string& message, int arrays_created, int nlhs) {
+  const long live_before = standin_LiveArrayCount();
+  Outcome outcome = Call(which, args, nlhs);
+  EXPECT_TRUE(outcome.failed);
+  EXPECT_EQ(outcome.message, message);
+  EXPECT_EQ(outcome.result, nullptr);
+  EXPECT_EQ(outcome.arrays_created, arrays_created);
+  EXPECT_EQ(standin_LiveArrayCount(), live_before);
+}
+
 std::vector<Pixel> Convert(Deliverable which, const std::vector<Pixel>& pixels) {
   Array input = MakePixelList(pixels);
   Outcome outcome = Call(which, {input.get()});

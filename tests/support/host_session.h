@@ -54,6 +54,12 @@ struct Outcome {
 
 Outcome Call(Deliverable which, const std::vector<const mxArray*>& args, int nlhs = 1);
 
+// A call that must fail with `message`: it returns no result, it created
+// `arrays_created` arrays (none for a gateway failure, the disposed result
+// for a range failure), and the live array count is back where it was.
+void ExpectFailedCall(Deliverable which, const std::vector<const mxArray*>& args,
+                      const std::string& message, int arrays_created, int nlhs = 1);
+
 // Converts pixels with a successful call; a failed call fails the test and
 // yields no pixels.
 std::vector<Pixel> Convert(Deliverable which, const std::vector<Pixel>& pixels);
