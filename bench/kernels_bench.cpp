@@ -178,6 +178,59 @@ __attribute__((target("fma"))) void BM_DependentFmas(benchmark::State& state) {
 }
 BENCHMARK(BM_DependentFmas);
 
+// The kernels' IEEE divisions (Ruvello has eight per pixel, Strandol six):
+// independent divisions of 65536 in-cache values by 12.92 in each path's
+// register width, per value. No path can take them out, so they bound the
+// speed-up over the scalar reference.
+typedef double V4 __attribute__((vector_size(32)));
+typedef double V8 __attribute__((vector_size(64)));
+void DivideAll1(const double* in, double* out, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) out[i] = in[i] / 12.92;
+}
+__attribute__((target("avx2"))) void DivideAll4(const double* in, double* out, int64_t n) {
+  const V4 divisor = {12.92, 12.92, 12.92, 12.92};
+  for (int64_t i = 0; i < n; i += 4) {
+    V4 x;
+    __builtin_memcpy(&x, in + i, sizeof x);
+    x = x / divisor;
+    __builtin_memcpy(out + i, &x, sizeof x);
+  }
+}
+__attribute__((target("avx512f"))) void DivideAll8(const double* in, double* out, int64_t n) {
+  const V8 divisor = {12.92, 12.92, 12.92, 12.92, 12.92, 12.92, 12.92, 12.92};
+  for (int64_t i = 0; i < n; i += 8) {
+    V8 x;
+    __builtin_memcpy(&x, in + i, sizeof x);
+    x = x / divisor;
+    __builtin_memcpy(out + i, &x, sizeof x);
+  }
+}
+
+void BM_Divide(benchmark::State& state, cpu_path::Path path) {
+  if (path > cpu_path::BestPathForThisCpu()) {
+    state.SkipWithError("path not on this CPU");
+    return;
+  }
+  const int64_t n = 65536;
+  std::vector<double> in(n), out(n);
+  for (int64_t i = 0; i < n; ++i) in[i] = 0.0894 + 0.9106 * ((i * 7919) % n) / double(n);
+  for (auto _ : state) {
+    switch (path) {
+      case cpu_path::Path::kScalar: DivideAll1(in.data(), out.data(), n); break;
+      case cpu_path::Path::kAvx2: DivideAll4(in.data(), out.data(), n); break;
+      case cpu_path::Path::kAvx512: DivideAll8(in.data(), out.data(), n); break;
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_value"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                  benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_Divide, scalar, cpu_path::Path::kScalar)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Divide, avx2, cpu_path::Path::kAvx2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Divide, avx512, cpu_path::Path::kAvx512)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

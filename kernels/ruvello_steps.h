@@ -6,8 +6,9 @@
 // correctly rounded ones of pow_core.h instead of the platform's pow.
 //
 // Every lane evaluates both branches and selects; a lane on the linear
-// branch passes 1.0 to the power instead of its value, and a power whose
-// lanes are all on the linear branch is skipped. Per pixel that is at most
+// branch passes 1.0 to the power instead of its value, a power whose lanes
+// are all on the linear branch is skipped, and so is a linear branch's
+// division when no lane takes it. Per pixel that is at most
 // six power evaluations, as in the scalar kernel. The three channels of a
 // step go through the power together (lanes_triple.h), interleaved.
 #ifndef KERNELS_RUVELLO_STEPS_H
@@ -25,11 +26,12 @@ template <class L>
 inline typename L::D Linearise(typename L::D c) {
   using D = typename L::D;
   auto linear = c <= L::Splat(0.03928);
-  D on_line = c / L::Splat(12.92);
-  if (All(linear)) return on_line;
+  if (All(linear)) return c / L::Splat(12.92);
   D x = (c + L::Splat(0.055)) / L::Splat(1.055);
   D powered = fixed_powers::Pow2_4<L>(Select(linear, L::Splat(1.0), x));
-  return Select(linear, on_line, powered);
+  // A division is dear: the linear one only where some lane needs it.
+  if (!Any(linear)) return powered;
+  return Select(linear, c / L::Splat(12.92), powered);
 }
 
 // The CIE companding function: 7.78703704 t + 0.137931034 up to

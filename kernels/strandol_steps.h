@@ -7,7 +7,8 @@
 // ones of pow_core.h instead of the platform's pow.
 //
 // As in ruvello_steps.h, a lane on a linear branch passes 1.0 to the power,
-// a power no lane needs is skipped (at most six power evaluations per pixel),
+// a power no lane needs is skipped (at most six power evaluations per pixel)
+// and so are the linear branch's divisions,
 // and the three values of a step go through the power together.
 #ifndef KERNELS_STRANDOL_STEPS_H
 #define KERNELS_STRANDOL_STEPS_H
@@ -24,11 +25,14 @@ constexpr double kLightnessThreshold = 0.008856 * 903.3;
 // check that the power gives exactly this double.
 constexpr double kCompandingThreshold = 0.20689303442296383;
 
-// pow(s, 3) where `cubed` holds, else `otherwise`.
-template <class L>
-inline typename L::D CubeWhere(typename L::M cubed, typename L::D s, typename L::D otherwise) {
-  if (!Any(cubed)) return otherwise;
-  return Select(cubed, fixed_powers::Cube<L>(Select(cubed, s, L::Splat(1.0))), otherwise);
+// pow(s, 3) where `cubed` holds, else linear(): the linear values (three
+// divisions) are computed only when some lane needs them.
+template <class L, class Linear>
+inline typename L::D CubeWhere(typename L::M cubed, typename L::D s, Linear linear) {
+  if (!Any(cubed)) return linear();
+  const typename L::D cubes = fixed_powers::Cube<L>(Select(cubed, s, L::Splat(1.0)));
+  if (All(cubed)) return cubes;
+  return Select(cubed, cubes, linear());
 }
 
 // The linear segment of the inverse companding: (116 s - 16) / 903.3.
@@ -71,8 +75,10 @@ inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs,
   const D t = L::Splat(kCompandingThreshold);
   const typename Three::D cubes = CubeWhere<Three>(
       typename Three::M{Ls > L::Splat(kLightnessThreshold), fx > t, fz > t},
-      typename Three::D{fy, fx, fz},
-      typename Three::D{Ls / L::Splat(903.3), DecompandLinear<L>(fx), DecompandLinear<L>(fz)});
+      typename Three::D{fy, fx, fz}, [&] {
+        return typename Three::D{Ls / L::Splat(903.3), DecompandLinear<L>(fx),
+                                 DecompandLinear<L>(fz)};
+      });
   const D Y = cubes.a;
   const D X = cubes.b * L::Splat(0.9504);
   const D Z = cubes.c * L::Splat(1.0889);

@@ -25,8 +25,9 @@
 // s + (lo + err) and s + (lo - err) round to the same double, the exact
 // power, between them, rounds to it as well (rounding is monotone, and the
 // bound exceeds the few roundings of the test itself). The test fails on
-// about 0.3% of arguments; a vector with a failing lane takes the accurate
-// path for the whole vector and keeps the fast result in the other lanes.
+// about 0.3% of arguments; a register with a failing lane takes the
+// accurate path (the three-channel lane type decides register by register)
+// and keeps the fast results in its other lanes.
 // Every lane type performs the same operations, so the decision and the
 // result are the same on every path.
 #ifndef POWERS_FAST_POW_H
@@ -35,6 +36,7 @@
 #include <stdint.h>
 
 #include "fast_pow_tables.h"
+#include "lanes_triple.h"
 #include "pow_core.h"
 #include "pow_tables.h"
 
@@ -116,14 +118,38 @@ inline void FastPowParts(typename L::D x, const FastPowSeries& p, typename L::D*
   pl = pl + (eps + eps * (ph + pl));
 
   // T (1 + ph + pl) with T = th + tl.
-  D th = Gather(p.table_hi, t_index);
-  D tl = Gather(p.table_lo, t_index);
+  D th, tl;
+  Gather(p.table_hi, p.table_lo, t_index, &th, &tl);
   D a, a_err, s, s_err;
   TwoProduct(th, ph, &a, &a_err);
   FastTwoSum(th, a, &s, &s_err);
   *lo = s_err + (a_err + (th * pl + (tl + tl * ph)));
   *hi = s;
 }
+
+// The accurate Pow in the lanes whose fast result was rejected. A register
+// with no rejected lane skips it; the three registers of the three-channel
+// lane type decide one by one, so a rejected lane costs one register's Pow.
+template <class L>
+struct AccurateWhereRejected {
+  static typename L::D Mend(typename L::M accepted, typename L::D fast, typename L::D x,
+                            double y) {
+    if (All(accepted)) return fast;
+    return Select(accepted, fast, Pow<L>(x, y));
+  }
+};
+
+template <class L>
+struct AccurateWhereRejected<lanes_triple::Lanes<L>> {
+  using Three = lanes_triple::Lanes<L>;
+  static typename Three::D Mend(typename Three::M accepted, typename Three::D fast,
+                                typename Three::D x, double y) {
+    using One = AccurateWhereRejected<L>;
+    return typename Three::D{One::Mend(accepted.a, fast.a, x.a, y),
+                             One::Mend(accepted.b, fast.b, x.b, y),
+                             One::Mend(accepted.c, fast.c, x.c, y)};
+  }
+};
 
 // x^y for every double x: the fast phase where it passes the rounding test,
 // else the accurate Pow.
@@ -141,8 +167,7 @@ inline typename L::D FastPow(typename L::D x, const FastPowSeries& p) {
   auto accepted = in_range & (up == down);
   // |e| <= 960: 2^e is normal and so is the scaled result (hi in [0.4, 5]).
   D fast = up * PowerOfTwo<L>(e);
-  if (All(accepted)) return fast;
-  return Select(accepted, fast, Pow<L>(x, p.y));
+  return AccurateWhereRejected<L>::Mend(accepted, fast, x, p.y);
 }
 
 template <class L>

@@ -94,6 +94,17 @@ inline Doubles Gather(const double* table, Bits index) {
                                table[i[2]], table[i[1]], table[i[0]])};
 }
 
+// The same index in two tables: the indexes leave the register once.
+inline void Gather(const double* table0, const double* table1, Bits index, Doubles* out0,
+                   Doubles* out1) {
+  alignas(64) uint64_t i[8];
+  _mm512_store_si512(reinterpret_cast<__m512i*>(i), index.v);
+  out0->v = _mm512_set_pd(table0[i[7]], table0[i[6]], table0[i[5]], table0[i[4]], table0[i[3]],
+                          table0[i[2]], table0[i[1]], table0[i[0]]);
+  out1->v = _mm512_set_pd(table1[i[7]], table1[i[6]], table1[i[5]], table1[i[4]], table1[i[3]],
+                          table1[i[2]], table1[i[1]], table1[i[0]]);
+}
+
 }  // namespace
 }  // namespace lanes_avx512
 

@@ -98,6 +98,13 @@ inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{a.v << kS
 // table[index] for an index below the table's size.
 inline Doubles Gather(const double* table, Bits index) { return Doubles{table[index.v]}; }
 
+// The same index in two tables.
+inline void Gather(const double* table0, const double* table1, Bits index, Doubles* out0,
+                   Doubles* out1) {
+  *out0 = Doubles{table0[index.v]};
+  *out1 = Doubles{table1[index.v]};
+}
+
 }  // namespace
 }  // namespace lanes_scalar
 

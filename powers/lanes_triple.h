@@ -110,6 +110,14 @@ inline Doubles<L> Gather(const double* table, Bits<L> index) {
   return Doubles<L>{Gather(table, index.a), Gather(table, index.b), Gather(table, index.c)};
 }
 
+template <class L>
+inline void Gather(const double* table0, const double* table1, Bits<L> index, Doubles<L>* out0,
+                   Doubles<L>* out1) {
+  Gather(table0, table1, index.a, &out0->a, &out1->a);
+  Gather(table0, table1, index.b, &out0->b, &out1->b);
+  Gather(table0, table1, index.c, &out0->c, &out1->c);
+}
+
 }  // namespace
 }  // namespace lanes_triple
 

@@ -299,6 +299,15 @@ template <class L>
 FIXED_POWER_ENTRY typename L::D Cube(typename L::D s) {
   using D = typename L::D;
   D magnitude = AsDoubles(AsBits(s) & L::SplatBits(~kSignBit));
+  // For 2^-300 <= |s| <= 2^300 the products below are those of CubeNormal
+  // on the mantissa, scaled by powers of two that keep every term normal:
+  // the same bits, without the unpacking and scaling.
+  if (All((magnitude >= L::Splat(0x1p-300)) & (magnitude <= L::Splat(0x1p300)))) {
+    D square, square_err, cube, cube_err;
+    TwoProduct(s, s, &square, &square_err);
+    TwoProduct(square, s, &cube, &cube_err);
+    return cube + (cube_err + square_err * s);
+  }
   auto normal = (magnitude >= L::Splat(kSmallestNormal)) & (magnitude < L::Splat(kInfinity));
   if (All(normal)) return CubeNormal<L>(s, L::Splat(0.0));
   auto subnormal = (magnitude > L::Splat(0.0)) & (magnitude < L::Splat(kSmallestNormal));
