@@ -59,11 +59,11 @@ def run_google_benchmark(binary, pixel_file, min_time, max_pixels):
 
 
 def run_breakdown(binary, min_time):
-    """Powers alone, the platform's pow, the CPU query and the clock probe."""
+    """Powers alone, the platform's pow, divisions, the CPU query and the clock probe."""
     out = subprocess.run(
         [binary, "--benchmark_format=json", "--benchmark_min_time=%g" % min_time,
          "--benchmark_repetitions=%d" % REPETITIONS, "--benchmark_report_aggregates_only=true",
-         "--benchmark_filter=BM_Power/|BM_PlatformPow|BM_AskTheCpu|BM_DependentFmas"],
+         "--benchmark_filter=BM_Power/|BM_PlatformPow|BM_Divide/|BM_AskTheCpu|BM_DependentFmas"],
         check=True, capture_output=True, text=True).stdout
     values = {}
     for b in json.loads(out)["benchmarks"]:
@@ -214,7 +214,15 @@ def breakdown_lines(results, breakdown):
         v = breakdown.get("BM_PlatformPow/%s" % key)
         if v:
             lines.append("| %s | %.1f | | | %s |" % (label, v, "%.1f" % (v * ghz) if ghz else "-"))
+    v = [breakdown.get("BM_Divide/%s" % p) for p in ("scalar", "avx2", "avx512")]
+    if any(v):
+        cyc = "%.1f" % (v[2] * ghz) if (v[2] and ghz) else "-"
+        lines.append("| IEEE division | %s | %s |" % (" | ".join("%.1f" % x if x else "-" for x in v), cyc))
     lines.append("")
+    lines += ["The kernels divide as their formulas do: Ruvello 5 to 8 times per pixel (the"
+              " linear branch's division only in registers where a lane takes it), Strandol 3 to"
+              " 6 times. A vector division costs about as much per value as a scalar one, so"
+              " the divisions alone take a fixed share off any speed-up.", ""]
     n = 65536
     lines += ["Per pixel at %d pixels, AVX-512 path: three of each of the kernel's two powers, and"
               " the rest (loads, range check, the linear steps and matrix, selects, NaN check,"

@@ -7,9 +7,9 @@
 //
 // Every lane evaluates both branches and selects; a lane on the linear
 // branch passes 1.0 to the power instead of its value, a power whose lanes
-// are all on the linear branch is skipped, and so is a linear branch's
-// division when no lane takes it. Per pixel that is at most
-// six power evaluations, as in the scalar kernel. The three channels of a
+// are all on the linear branch is skipped, and so is a register's
+// linear-branch division when none of its lanes takes it. Per pixel that is
+// at most six power evaluations, as in the scalar kernel. The three channels of a
 // step go through the power together (lanes_triple.h), interleaved.
 #ifndef KERNELS_RUVELLO_STEPS_H
 #define KERNELS_RUVELLO_STEPS_H
@@ -20,16 +20,20 @@
 namespace fast_kernels {
 namespace {
 
-// Undo the sRGB transfer function: c / 12.92 up to 0.03928, else
-// pow((c + 0.055) / 1.055, 2.4).
+// The sRGB transfer function undone: c / 12.92 up to 0.03928, else
+// pow((c + 0.055) / 1.055, 2.4). The powers of the three channels go
+// together; the power is skipped when no lane needs it.
 template <class L>
-inline typename L::D Linearise(typename L::D c) {
-  using D = typename L::D;
-  auto linear = c <= L::Splat(0.03928);
-  if (All(linear)) return c / L::Splat(12.92);
-  D x = (c + L::Splat(0.055)) / L::Splat(1.055);
-  D powered = fixed_powers::Pow2_4<L>(Select(linear, L::Splat(1.0), x));
-  // A division is dear: the linear one only where some lane needs it.
+inline typename L::D LinearisePowers(typename L::M linear, typename L::D c) {
+  if (All(linear)) return c;  // not used
+  const typename L::D x = (c + L::Splat(0.055)) / L::Splat(1.055);
+  return fixed_powers::Pow2_4<L>(Select(linear, L::Splat(1.0), x));
+}
+
+// One channel's result: c / 12.92 in the linear lanes, else the power. A
+// division is dear: it is done only in a register where some lane needs it.
+template <class L>
+inline typename L::D Linearised(typename L::M linear, typename L::D c, typename L::D powered) {
   if (!Any(linear)) return powered;
   return Select(linear, c / L::Splat(12.92), powered);
 }
@@ -58,10 +62,12 @@ inline void RuvelloPixels(typename L::D R, typename L::D G, typename L::D B, typ
                           typename L::D* as, typename L::D* bs) {
   using D = typename L::D;
   using Three = lanes_triple::Lanes<L>;
-  const typename Three::D linear = Linearise<Three>(typename Three::D{R, G, B});
-  const D r = linear.a;
-  const D g = linear.b;
-  const D b = linear.c;
+  const typename Three::D c{R, G, B};
+  const typename Three::M linear = c <= Three::Splat(0.03928);
+  const typename Three::D powered = LinearisePowers<Three>(linear, c);
+  const D r = Linearised<L>(linear.a, R, powered.a);
+  const D g = Linearised<L>(linear.b, G, powered.b);
+  const D b = Linearised<L>(linear.c, B, powered.c);
 
   const D Y = (L::Splat(0.2126) * r + L::Splat(0.7152) * g) + L::Splat(0.0722) * b;
   const D X = ((L::Splat(0.4124) * r + L::Splat(0.3576) * g) + L::Splat(0.1805) * b) /

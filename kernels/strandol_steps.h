@@ -8,8 +8,8 @@
 //
 // As in ruvello_steps.h, a lane on a linear branch passes 1.0 to the power,
 // a power no lane needs is skipped (at most six power evaluations per pixel)
-// and so are the linear branch's divisions,
-// and the three values of a step go through the power together.
+// and so is a register's linear-branch division when none of its lanes
+// takes it; the three values of a step go through the power together.
 #ifndef KERNELS_STRANDOL_STEPS_H
 #define KERNELS_STRANDOL_STEPS_H
 
@@ -25,14 +25,12 @@ constexpr double kLightnessThreshold = 0.008856 * 903.3;
 // check that the power gives exactly this double.
 constexpr double kCompandingThreshold = 0.20689303442296383;
 
-// pow(s, 3) where `cubed` holds, else linear(): the linear values (three
-// divisions) are computed only when some lane needs them.
+// One value's result: its cube where `cubed` holds, else linear() (a
+// division), which is computed only in a register where some lane needs it.
 template <class L, class Linear>
-inline typename L::D CubeWhere(typename L::M cubed, typename L::D s, Linear linear) {
-  if (!Any(cubed)) return linear();
-  const typename L::D cubes = fixed_powers::Cube<L>(Select(cubed, s, L::Splat(1.0)));
-  if (All(cubed)) return cubes;
-  return Select(cubed, cubes, linear());
+inline typename L::D CubedOrLinear(typename L::M cubed, typename L::D cube, Linear linear) {
+  if (All(cubed)) return cube;
+  return Select(cubed, cube, linear());
 }
 
 // The linear segment of the inverse companding: (116 s - 16) / 903.3.
@@ -73,15 +71,15 @@ inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs,
   // pow(s, 3) above the companding threshold, else the linear segment. A
   // NaN takes the linear branches.
   const D t = L::Splat(kCompandingThreshold);
-  const typename Three::D cubes = CubeWhere<Three>(
-      typename Three::M{Ls > L::Splat(kLightnessThreshold), fx > t, fz > t},
-      typename Three::D{fy, fx, fz}, [&] {
-        return typename Three::D{Ls / L::Splat(903.3), DecompandLinear<L>(fx),
-                                 DecompandLinear<L>(fz)};
-      });
-  const D Y = cubes.a;
-  const D X = cubes.b * L::Splat(0.9504);
-  const D Z = cubes.c * L::Splat(1.0889);
+  const typename Three::M cubed{Ls > L::Splat(kLightnessThreshold), fx > t, fz > t};
+  const typename Three::D s{fy, fx, fz};
+  const typename Three::D cubes =
+      Any(cubed) ? fixed_powers::Cube<Three>(Select(cubed, s, Three::Splat(1.0))) : s;
+  const D Y = CubedOrLinear<L>(cubed.a, cubes.a, [&] { return Ls / L::Splat(903.3); });
+  const D X = CubedOrLinear<L>(cubed.b, cubes.b, [&] { return DecompandLinear<L>(fx); }) *
+              L::Splat(0.9504);
+  const D Z = CubedOrLinear<L>(cubed.c, cubes.c, [&] { return DecompandLinear<L>(fz); }) *
+              L::Splat(1.0889);
 
   const D R = (L::Splat(3.2404542) * X - L::Splat(1.5371385) * Y) - L::Splat(0.4985314) * Z;
   const D G = (L::Splat(-0.969266) * X + L::Splat(1.8760108) * Y) + L::Splat(0.041556) * Z;
