@@ -9,8 +9,8 @@
 // branch passes 1.0 to the power instead of its value, a power whose lanes
 // are all on the linear branch is skipped, and so is a register's
 // linear-branch division when none of its lanes takes it. Per pixel that is
-// at most six power evaluations, as in the scalar kernel. The three channels of a
-// step go through the power together (lanes_triple.h), interleaved.
+// at most six power evaluations, as in the scalar kernel. The three channels
+// of a step go through the power together (lanes_triple.h), interleaved.
 #ifndef KERNELS_RUVELLO_STEPS_H
 #define KERNELS_RUVELLO_STEPS_H
 
@@ -25,7 +25,7 @@ namespace {
 // together; the power is skipped when no lane needs it.
 template <class L>
 inline typename L::D LinearisePowers(typename L::M linear, typename L::D c) {
-  if (All(linear)) return c;  // not used
+  if (All(linear)) return c;  // a stand-in: Linearised keeps none of it
   const typename L::D x = (c + L::Splat(0.055)) / L::Splat(1.055);
   return fixed_powers::Pow2_4<L>(Select(linear, L::Splat(1.0), x));
 }

@@ -78,19 +78,26 @@ template <int kShift>
 inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_slli_epi64(a.v, kShift)}; }
 
 // Four scalar loads, not vgatherqpd (see lanes_avx512.h).
-inline Doubles Gather(const double* table, Bits index) {
+struct Indexes {
   alignas(32) uint64_t i[4];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(i), index.v);
+};
+inline Indexes IndexesOf(Bits index) {
+  Indexes out;
+  _mm256_store_si256(reinterpret_cast<__m256i*>(out.i), index.v);
+  return out;
+}
+inline Doubles Gather(const double* table, const Indexes& x) {
+  const uint64_t* i = x.i;
   return Doubles{_mm256_set_pd(table[i[3]], table[i[2]], table[i[1]], table[i[0]])};
 }
+inline Doubles Gather(const double* table, Bits index) { return Gather(table, IndexesOf(index)); }
 
 // The same index in two tables: the indexes leave the register once.
 inline void Gather(const double* table0, const double* table1, Bits index, Doubles* out0,
                    Doubles* out1) {
-  alignas(32) uint64_t i[4];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(i), index.v);
-  out0->v = _mm256_set_pd(table0[i[3]], table0[i[2]], table0[i[1]], table0[i[0]]);
-  out1->v = _mm256_set_pd(table1[i[3]], table1[i[2]], table1[i[1]], table1[i[0]]);
+  const Indexes i = IndexesOf(index);
+  *out0 = Gather(table0, i);
+  *out1 = Gather(table1, i);
 }
 
 }  // namespace

@@ -87,22 +87,27 @@ inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_sl
 
 // Eight scalar loads, not vgatherqpd: with the microcode mitigation of
 // gather data sampling a gather costs about 40 cycles on this class of CPU.
-inline Doubles Gather(const double* table, Bits index) {
+struct Indexes {
   alignas(64) uint64_t i[8];
-  _mm512_store_si512(reinterpret_cast<__m512i*>(i), index.v);
+};
+inline Indexes IndexesOf(Bits index) {
+  Indexes out;
+  _mm512_store_si512(reinterpret_cast<__m512i*>(out.i), index.v);
+  return out;
+}
+inline Doubles Gather(const double* table, const Indexes& x) {
+  const uint64_t* i = x.i;
   return Doubles{_mm512_set_pd(table[i[7]], table[i[6]], table[i[5]], table[i[4]], table[i[3]],
                                table[i[2]], table[i[1]], table[i[0]])};
 }
+inline Doubles Gather(const double* table, Bits index) { return Gather(table, IndexesOf(index)); }
 
 // The same index in two tables: the indexes leave the register once.
 inline void Gather(const double* table0, const double* table1, Bits index, Doubles* out0,
                    Doubles* out1) {
-  alignas(64) uint64_t i[8];
-  _mm512_store_si512(reinterpret_cast<__m512i*>(i), index.v);
-  out0->v = _mm512_set_pd(table0[i[7]], table0[i[6]], table0[i[5]], table0[i[4]], table0[i[3]],
-                          table0[i[2]], table0[i[1]], table0[i[0]]);
-  out1->v = _mm512_set_pd(table1[i[7]], table1[i[6]], table1[i[5]], table1[i[4]], table1[i[3]],
-                          table1[i[2]], table1[i[1]], table1[i[0]]);
+  const Indexes i = IndexesOf(index);
+  *out0 = Gather(table0, i);
+  *out1 = Gather(table1, i);
 }
 
 }  // namespace

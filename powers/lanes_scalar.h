@@ -101,8 +101,8 @@ inline Doubles Gather(const double* table, Bits index) { return Doubles{table[in
 // The same index in two tables.
 inline void Gather(const double* table0, const double* table1, Bits index, Doubles* out0,
                    Doubles* out1) {
-  *out0 = Doubles{table0[index.v]};
-  *out1 = Doubles{table1[index.v]};
+  *out0 = Gather(table0, index);
+  *out1 = Gather(table1, index);
 }
 
 }  // namespace

@@ -47,10 +47,7 @@ def main():
     out.write('#include "fast_pow_tables.h"\n\nnamespace fixed_powers {\n\n')
 
     def table(name, values):
-        out.write("alignas(64) const double %s[%d] = {\n" % (name, len(values)))
-        for k in range(0, len(values), 4):
-            out.write("    " + " ".join(v.hex() + "," for v in values[k:k + 4]) + "\n")
-        out.write("};\n\n")
+        base.write_table(out, name, values)
 
     for name, y, a, b in POWERS:
         ym = mpmath.mpf(y)

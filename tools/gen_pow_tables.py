@@ -46,6 +46,14 @@ def dd(value):
     return hi, lo
 
 
+def write_table(out, name, values):
+    """A C++ table of doubles in hexadecimal, four to a line."""
+    out.write("alignas(64) const double %s[%d] = {\n" % (name, len(values)))
+    for k in range(0, len(values), 4):
+        out.write("    " + " ".join(v.hex() + "," for v in values[k:k + 4]) + "\n")
+    out.write("};\n\n")
+
+
 def choose_invc(a, b):
     """Best short reciprocal for z in [a, b] with z*invc - 1 exact."""
     if a <= 1 <= b:
@@ -108,10 +116,7 @@ def main():
     out.write('#include "pow_tables.h"\n\nnamespace fixed_powers {\n\n')
 
     def table(name, values):
-        out.write("alignas(64) const double %s[%d] = {\n" % (name, len(values)))
-        for k in range(0, len(values), 4):
-            out.write("    " + " ".join(v.hex() + "," for v in values[k:k + 4]) + "\n")
-        out.write("};\n\n")
+        write_table(out, name, values)
 
     table("kLogInvC", invc)
     table("kLogNegLogInvCHi", logc_hi)
