@@ -55,27 +55,26 @@ struct FastPowSeries {
   double floor_offset;   // -(b - 1) / (2b): n/b + this rounds to floor(n/b)
   double delta_log2;     // (y - a/b) log 2 rounded
   double c[7];           // c[j] = binomial(y, j + 2) rounded
-  const double* table_hi;
-  const double* table_lo;
+  const double* table;  // (high, low) pairs
 };
 
 constexpr FastPowSeries kFastPow2_4 = {
     kExponent2_4, 12.0, 5.0, 1.0 / 5.0, -4.0 / 10.0, -0x1.1be9bff2e94bfp-54,
     {0x1.ae147ae147ae1p+0, 0x1.cac083126e976p-3, -0x1.13404ea4a8c14p-5, 0x1.6052502eec7c9p-7,
      -0x1.315867a02249dp-8, 0x1.3a11c9ac0602dp-9, -0x1.692e0e52a0833p-10},
-    kFastPow2_4Hi, kFastPow2_4Lo};
+    kFastPow2_4Table};
 
 constexpr FastPowSeries kFastPowOneThird = {
     kExponentOneThird, 1.0, 3.0, 1.0 / 3.0, -2.0 / 6.0, -0x1.d9303fea2f7eap-57,
     {-0x1.c71c71c71c71cp-4, 0x1.f9add3c0ca458p-5, -0x1.511e8d2b3183bp-5, 0x1.ee7113506ac12p-6,
      -0x1.8090d6221a247p-6, 0x1.3750ad588f115p-6, -0x1.036de5c9cc8e7p-6},
-    kFastPowOneThirdHi, kFastPowOneThirdLo};
+    kFastPowOneThirdTable};
 
 constexpr FastPowSeries kFastPow5_12 = {
     kExponent5_12, 5.0, 12.0, 1.0 / 12.0, -11.0 / 24.0, 0x1.d9303fea2f7eap-57,
     {-0x1.f1c71c71c71c7p-4, 0x1.06b74f0329162p-4, -0x1.535770b96a674p-5, 0x1.e663bb2be54fbp-6,
      -0x1.738c2efa6b9cep-6, 0x1.285a7acdd5d58p-6, -0x1.e7bf94c81a9a1p-7},
-    kFastPow5_12Hi, kFastPow5_12Lo};
+    kFastPow5_12Table};
 
 // The fast phase before the final rounding: x^y = (hi + lo) * 2^e with
 // |hi + lo - x^y / 2^e| < 2^-63.1 |hi|, where `in_range` holds (x in
@@ -119,7 +118,7 @@ inline void FastPowParts(typename L::D x, const FastPowSeries& p, typename L::D*
 
   // T (1 + ph + pl) with T = th + tl.
   D th, tl;
-  Gather(p.table_hi, p.table_lo, t_index, &th, &tl);
+  GatherPair(p.table, t_index, &th, &tl);
   D a, a_err, s, s_err;
   TwoProduct(th, ph, &a, &a_err);
   FastTwoSum(th, a, &s, &s_err);

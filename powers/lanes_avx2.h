@@ -92,12 +92,16 @@ inline Doubles Gather(const double* table, const Indexes& x) {
 }
 inline Doubles Gather(const double* table, Bits index) { return Gather(table, IndexesOf(index)); }
 
-// The same index in two tables: the indexes leave the register once.
-inline void Gather(const double* table0, const double* table1, Bits index, Doubles* out0,
-                   Doubles* out1) {
-  const Indexes i = IndexesOf(index);
-  *out0 = Gather(table0, i);
-  *out1 = Gather(table1, i);
+// A table of (high, low) pairs: each lane's pair is one 16-byte load, and
+// two unpacks sort the four pairs into the high and the low register.
+inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo) {
+  const Indexes x = IndexesOf(index);
+  const uint64_t* i = x.i;
+  auto pair = [pairs](uint64_t k) { return _mm_loadu_pd(pairs + 2 * k); };
+  const __m256d lanes02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(i[0])), pair(i[2]), 1);
+  const __m256d lanes13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(i[1])), pair(i[3]), 1);
+  hi->v = _mm256_unpacklo_pd(lanes02, lanes13);
+  lo->v = _mm256_unpackhi_pd(lanes02, lanes13);
 }
 
 }  // namespace

@@ -102,12 +102,19 @@ inline Doubles Gather(const double* table, const Indexes& x) {
 }
 inline Doubles Gather(const double* table, Bits index) { return Gather(table, IndexesOf(index)); }
 
-// The same index in two tables: the indexes leave the register once.
-inline void Gather(const double* table0, const double* table1, Bits index, Doubles* out0,
-                   Doubles* out1) {
-  const Indexes i = IndexesOf(index);
-  *out0 = Gather(table0, i);
-  *out1 = Gather(table1, i);
+// A table of (high, low) pairs: each lane's pair is one 16-byte load, and
+// two unpacks sort the eight pairs into the high and the low register.
+inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo) {
+  const Indexes x = IndexesOf(index);
+  const uint64_t* i = x.i;
+  auto pair = [pairs](uint64_t k) { return _mm_loadu_pd(pairs + 2 * k); };
+  auto two = [&pair](uint64_t low, uint64_t high) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(low)), pair(high), 1);
+  };
+  const __m512d even = _mm512_insertf64x4(_mm512_castpd256_pd512(two(i[0], i[2])), two(i[4], i[6]), 1);
+  const __m512d odd = _mm512_insertf64x4(_mm512_castpd256_pd512(two(i[1], i[3])), two(i[5], i[7]), 1);
+  hi->v = _mm512_unpacklo_pd(even, odd);
+  lo->v = _mm512_unpackhi_pd(even, odd);
 }
 
 }  // namespace

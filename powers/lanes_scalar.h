@@ -98,11 +98,10 @@ inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{a.v << kS
 // table[index] for an index below the table's size.
 inline Doubles Gather(const double* table, Bits index) { return Doubles{table[index.v]}; }
 
-// The same index in two tables.
-inline void Gather(const double* table0, const double* table1, Bits index, Doubles* out0,
-                   Doubles* out1) {
-  *out0 = Gather(table0, index);
-  *out1 = Gather(table1, index);
+// A table of (high, low) pairs: entry `index` is pairs[2 index], pairs[2 index + 1].
+inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo) {
+  *hi = Doubles{pairs[2 * index.v]};
+  *lo = Doubles{pairs[2 * index.v + 1]};
 }
 
 }  // namespace

@@ -111,11 +111,10 @@ inline Doubles<L> Gather(const double* table, Bits<L> index) {
 }
 
 template <class L>
-inline void Gather(const double* table0, const double* table1, Bits<L> index, Doubles<L>* out0,
-                   Doubles<L>* out1) {
-  Gather(table0, table1, index.a, &out0->a, &out1->a);
-  Gather(table0, table1, index.b, &out0->b, &out1->b);
-  Gather(table0, table1, index.c, &out0->c, &out1->c);
+inline void GatherPair(const double* pairs, Bits<L> index, Doubles<L>* hi, Doubles<L>* lo) {
+  GatherPair(pairs, index.a, &hi->a, &lo->a);
+  GatherPair(pairs, index.b, &hi->b, &lo->b);
+  GatherPair(pairs, index.c, &hi->c, &lo->c);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ gen_pow_tables.py), and the exponent y (a double) written as a/b + delta:
     x^y = 2^floor(k a / b) * [invc^-y * 2^(f / b)] * 2^(k delta) * (1 + r)^y
 
 with f = k a mod b. The bracket is tabulated as a double-double at index
-i + 128 f (i the logarithm table's interval). Also printed: the binomial
+i + 128 f (i the logarithm table's interval), the high and the low part
+side by side. Also printed: the binomial
 coefficients of (1 + r)^y and delta * log 2 as doubles, and the largest
 remainder of the series after the last coefficient.
 """
@@ -51,15 +52,12 @@ def main():
 
     for name, y, a, b in POWERS:
         ym = mpmath.mpf(y)
-        hi, lo = [], []
+        pairs = []
         for f in range(b):
             for i in range(base.N):
                 value = mpmath.power(mpmath.mpf(invc[i]), -ym) * mpmath.power(2, mpmath.mpf(f) / b)
-                h, l = base.dd(value)
-                hi.append(h)
-                lo.append(l)
-        table("kFast%sHi" % name, hi)
-        table("kFast%sLo" % name, lo)
+                pairs.extend(base.dd(value))
+        table("kFast%sTable" % name, pairs)
         delta = ym - mpmath.mpf(a) / b
         sys.stderr.write("%s: delta*ln2 = %s\n" % (name, float(delta * mpmath.log(2)).hex()))
         coeff = mpmath.mpf(1)
