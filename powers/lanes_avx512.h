@@ -111,8 +111,10 @@ inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo
   auto two = [&pair](uint64_t low, uint64_t high) {
     return _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(low)), pair(high), 1);
   };
-  const __m512d even = _mm512_insertf64x4(_mm512_castpd256_pd512(two(i[0], i[2])), two(i[4], i[6]), 1);
-  const __m512d odd = _mm512_insertf64x4(_mm512_castpd256_pd512(two(i[1], i[3])), two(i[5], i[7]), 1);
+  const __m512d even =
+      _mm512_insertf64x4(_mm512_castpd256_pd512(two(i[0], i[2])), two(i[4], i[6]), 1);
+  const __m512d odd =
+      _mm512_insertf64x4(_mm512_castpd256_pd512(two(i[1], i[3])), two(i[5], i[7]), 1);
   hi->v = _mm512_unpacklo_pd(even, odd);
   lo->v = _mm512_unpackhi_pd(even, odd);
 }
