@@ -86,11 +86,11 @@ inline Indexes IndexesOf(Bits index) {
   _mm256_store_si256(reinterpret_cast<__m256i*>(out.i), index.v);
   return out;
 }
-inline Doubles Gather(const double* table, const Indexes& x) {
+inline Doubles Gather(const double* table, Bits index) {
+  const Indexes x = IndexesOf(index);
   const uint64_t* i = x.i;
   return Doubles{_mm256_set_pd(table[i[3]], table[i[2]], table[i[1]], table[i[0]])};
 }
-inline Doubles Gather(const double* table, Bits index) { return Gather(table, IndexesOf(index)); }
 
 // A table of (high, low) pairs: each lane's pair is one 16-byte load, and
 // two unpacks sort the four pairs into the high and the low register.

@@ -95,12 +95,12 @@ inline Indexes IndexesOf(Bits index) {
   _mm512_store_si512(reinterpret_cast<__m512i*>(out.i), index.v);
   return out;
 }
-inline Doubles Gather(const double* table, const Indexes& x) {
+inline Doubles Gather(const double* table, Bits index) {
+  const Indexes x = IndexesOf(index);
   const uint64_t* i = x.i;
   return Doubles{_mm512_set_pd(table[i[7]], table[i[6]], table[i[5]], table[i[4]], table[i[3]],
                                table[i[2]], table[i[1]], table[i[0]])};
 }
-inline Doubles Gather(const double* table, Bits index) { return Gather(table, IndexesOf(index)); }
 
 // A table of (high, low) pairs: each lane's pair is one 16-byte load, and
 // two unpacks sort the eight pairs into the high and the low register.

@@ -126,6 +126,8 @@ std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
       AddNeighbours(out, 5.643803094122362e102, kSide);  // overflow boundary
       AddNeighbours(out, 2.8e-103, kSide);  // results leave the normal range
       AddNeighbours(out, 2.6e-108, kSide);  // results near the smallest subnormal
+      AddNeighbours(out, 0x1p-300, kSide);  // the ends of the direct cube's range
+      AddNeighbours(out, 0x1p300, kSide);
       break;
     case FixedPower::kPow5_12:
       AddNeighbours(out, 0.0031308, kSide);

@@ -24,9 +24,10 @@ using double_bits::FromBits;
 using double_bits::Random;
 
 // Every bit pattern (NaNs, negatives, subnormals included), values in the
-// kernels' domains, and the doubles around each threshold, around 1 and
-// around 2^-400 and 2^400, the ends of the fast phase's range (where lanes of
-// one vector take different phases).
+// kernels' domains, and the doubles around each threshold, around 1,
+// around 2^-400 and 2^400, the ends of the fast phase's range, and around
+// 2^-300 and 2^300, the ends of the cube's direct range (where lanes of one
+// vector take different phases).
 std::vector<double> Arguments() {
   std::vector<double> args;
   Random random{42};
@@ -34,7 +35,7 @@ std::vector<double> Arguments() {
   for (int i = 0; i < 400000; ++i) args.push_back(static_cast<double>(random.Next() >> 11) * 0x1p-52);
   const double centres[] = {1.0, (0.03928 + 0.055) / 1.055, 0.00885645168, 0.20689303442296383,
                             0.0031308, 0x1p-1022, 5.643803094122362e102, 1.7976931348623157e308,
-                            0x1p-400, 0x1p400};
+                            0x1p-400, 0x1p400, 0x1p-300, 0x1p300};
   for (double c : centres) {
     for (int k = -500; k <= 500; ++k) args.push_back(FromBits(BitsOf(c) + k));
   }
