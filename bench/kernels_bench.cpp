@@ -5,64 +5,34 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bench_pixels.h"
 #include "cpu_path.h"
 #include "fast_kernels.h"
 #include "fixed_powers.h"
+#include "kernel_paths.h"
 #include "reference_kernels.h"
 
 namespace {
 
 constexpr int64_t kMaxPixels = int64_t(1) << 24;
 
-enum class Variant { kReference, kScalar, kAvx2, kAvx512, kChosenPerCall };
+using fast_kernels::KernelPath;
 
-template <bool kForward>
-void Convert(Variant variant, const double* src, double* dst, int64_t n) {
-  const int32_t h = static_cast<int32_t>(n);
-  switch (variant) {
-    case Variant::kReference:
-      if (kForward) {
-        reference_kernels::RuvelloReference(src, dst, h, 1);
-      } else {
-        reference_kernels::StrandolReference(src, dst, h, 1, false);
-      }
-      return;
-    case Variant::kChosenPerCall:
-      if (kForward) {
-        fast_kernels::RuvelloFast(src, dst, h, 1);
-      } else {
-        fast_kernels::StrandolFast(src, dst, h, 1, false);
-      }
-      return;
-    default: break;
-  }
-  const cpu_path::Path path = variant == Variant::kScalar ? cpu_path::Path::kScalar
-                              : variant == Variant::kAvx2 ? cpu_path::Path::kAvx2
-                                                          : cpu_path::Path::kAvx512;
-  if (kForward) {
-    fast_kernels::RuvelloOnPath(path, src, dst, n);
-  } else {
-    fast_kernels::StrandolOnPath(path, src, dst, n, false);
-  }
-}
+bool OnThisCpu(const KernelPath& path) { return path.path <= cpu_path::BestPathForThisCpu(); }
 
-template <bool kForward>
-void BM_Kernel(benchmark::State& state, Variant variant) {
-  if ((variant == Variant::kAvx2 && cpu_path::BestPathForThisCpu() < cpu_path::Path::kAvx2) ||
-      (variant == Variant::kAvx512 && cpu_path::BestPathForThisCpu() < cpu_path::Path::kAvx512)) {
-    state.SkipWithError("path not on this CPU");
-    return;
-  }
+// One kernel over the first n of the shared pixels, ns per pixel.
+template <bool kForward, class Convert>
+void BM_Kernel(benchmark::State& state, Convert convert) {
   const int64_t n = state.range(0);
   const bench_pixels::Images& images = bench_pixels::Shared(kMaxPixels);
   const std::vector<double> src =
       bench_pixels::Prefix(kForward ? images.srgb : images.lab, images.n, n);
   std::vector<double> dst(3 * n);
   for (auto _ : state) {
-    Convert<kForward>(variant, src.data(), dst.data(), n);
+    convert(src.data(), dst.data(), n);
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
   }
@@ -72,24 +42,48 @@ void BM_Kernel(benchmark::State& state, Variant variant) {
                                   benchmark::Counter::kInvert);
 }
 
+// The kernels of one path of the table.
+void BM_RuvelloOnPath(benchmark::State& state, const KernelPath* path) {
+  if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
+  BM_Kernel<true>(state, [path](const double* src, double* dst, int64_t n) {
+    path->ruvello(src, dst, n);
+  });
+}
+void BM_StrandolOnPath(benchmark::State& state, const KernelPath* path) {
+  if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
+  BM_Kernel<false>(state, [path](const double* src, double* dst, int64_t n) {
+    path->strandol(src, dst, n, false);
+  });
+}
+
+// The reference kernels, and the fast kernels as the plug-ins call them
+// (the path chosen per call).
+void BM_RuvelloReference(benchmark::State& state) {
+  BM_Kernel<true>(state, [](const double* src, double* dst, int64_t n) {
+    reference_kernels::RuvelloReference(src, dst, static_cast<int32_t>(n), 1);
+  });
+}
+void BM_StrandolReference(benchmark::State& state) {
+  BM_Kernel<false>(state, [](const double* src, double* dst, int64_t n) {
+    reference_kernels::StrandolReference(src, dst, static_cast<int32_t>(n), 1, false);
+  });
+}
+void BM_RuvelloChosen(benchmark::State& state) {
+  BM_Kernel<true>(state, [](const double* src, double* dst, int64_t n) {
+    fast_kernels::RuvelloFast(src, dst, static_cast<int32_t>(n), 1);
+  });
+}
+void BM_StrandolChosen(benchmark::State& state) {
+  BM_Kernel<false>(state, [](const double* src, double* dst, int64_t n) {
+    fast_kernels::StrandolFast(src, dst, static_cast<int32_t>(n), 1, false);
+  });
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int64_t n = 1; n <= kMaxPixels; n *= 16) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }
 
-void BM_Ruvello(benchmark::State& state, Variant variant) { BM_Kernel<true>(state, variant); }
-void BM_Strandol(benchmark::State& state, Variant variant) { BM_Kernel<false>(state, variant); }
-
-BENCHMARK_CAPTURE(BM_Ruvello, reference, Variant::kReference)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ruvello, scalar, Variant::kScalar)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ruvello, avx2, Variant::kAvx2)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ruvello, avx512, Variant::kAvx512)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Ruvello, chosen, Variant::kChosenPerCall)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Strandol, reference, Variant::kReference)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Strandol, scalar, Variant::kScalar)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Strandol, avx2, Variant::kAvx2)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Strandol, avx512, Variant::kAvx512)->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Strandol, chosen, Variant::kChosenPerCall)->Apply(Sizes);
 
 // The cost of asking the CPU which path to take (CPUID and XGETBV; a
 // virtual machine may trap CPUID).
@@ -102,11 +96,8 @@ BENCHMARK(BM_AskTheCpu);
 // its kernel domain (in cache). A kernel's time per pixel is three of each
 // of its two powers plus the rest (loads, range check, the linear steps,
 // selects, stores); see docs/performance.md.
-void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, cpu_path::Path path) {
-  if (path > cpu_path::BestPathForThisCpu()) {
-    state.SkipWithError("path not on this CPU");
-    return;
-  }
+void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, const KernelPath* path) {
+  if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
   const int64_t n = 65536;
   std::vector<double> in(n), out(n);
   double lo = 0.0894, hi = 1.0;  // (c + 0.055) / 1.055 for c above 0.03928
@@ -115,11 +106,7 @@ void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, cpu_path:
   if (power == fixed_powers::FixedPower::kPow5_12) lo = 0.0032, hi = 1.0;
   for (int64_t i = 0; i < n; ++i) in[i] = lo + (hi - lo) * ((i * 7919) % n) / double(n);
   for (auto _ : state) {
-    switch (path) {
-      case cpu_path::Path::kScalar: fixed_powers::ApplyPowerScalar(power, in.data(), out.data(), n); break;
-      case cpu_path::Path::kAvx2: fixed_powers::ApplyPowerAvx2(power, in.data(), out.data(), n); break;
-      case cpu_path::Path::kAvx512: fixed_powers::ApplyPowerAvx512(power, in.data(), out.data(), n); break;
-    }
+    path->powers(power, in.data(), out.data(), n);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -128,14 +115,17 @@ void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, cpu_path:
                                   benchmark::Counter::kInvert);
 }
 
-#define POWER_BENCHMARKS(name, power)                                                        \
-  BENCHMARK_CAPTURE(BM_Power, name##_scalar, power, cpu_path::Path::kScalar)->Unit(benchmark::kMicrosecond); \
-  BENCHMARK_CAPTURE(BM_Power, name##_avx2, power, cpu_path::Path::kAvx2)->Unit(benchmark::kMicrosecond);     \
-  BENCHMARK_CAPTURE(BM_Power, name##_avx512, power, cpu_path::Path::kAvx512)->Unit(benchmark::kMicrosecond)
-POWER_BENCHMARKS(pow2_4, fixed_powers::FixedPower::kPow2_4);
-POWER_BENCHMARKS(pow_one_third, fixed_powers::FixedPower::kPowOneThird);
-POWER_BENCHMARKS(cube, fixed_powers::FixedPower::kCube);
-POWER_BENCHMARKS(pow5_12, fixed_powers::FixedPower::kPow5_12);
+// The powers as benchmark names show them.
+struct NamedPower {
+  const char* name;
+  fixed_powers::FixedPower power;
+};
+const NamedPower kNamedPowers[] = {
+    {"pow2_4", fixed_powers::FixedPower::kPow2_4},
+    {"pow_one_third", fixed_powers::FixedPower::kPowOneThird},
+    {"cube", fixed_powers::FixedPower::kCube},
+    {"pow5_12", fixed_powers::FixedPower::kPow5_12},
+};
 
 // The platform's pow on the same values, for the reference kernels' share.
 void BM_PlatformPow(benchmark::State& state, double exponent) {
@@ -206,16 +196,14 @@ __attribute__((target("avx512f"))) void DivideAll8(const double* in, double* out
   }
 }
 
-void BM_Divide(benchmark::State& state, cpu_path::Path path) {
-  if (path > cpu_path::BestPathForThisCpu()) {
-    state.SkipWithError("path not on this CPU");
-    return;
-  }
+void BM_Divide(benchmark::State& state, const KernelPath* path) {
+  if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
   const int64_t n = 65536;
   std::vector<double> in(n), out(n);
   for (int64_t i = 0; i < n; ++i) in[i] = 0.0894 + 0.9106 * ((i * 7919) % n) / double(n);
   for (auto _ : state) {
-    switch (path) {
+    // The register width of the path: 1, 4 or 8 doubles.
+    switch (path->path) {
       case cpu_path::Path::kScalar: DivideAll1(in.data(), out.data(), n); break;
       case cpu_path::Path::kAvx2: DivideAll4(in.data(), out.data(), n); break;
       case cpu_path::Path::kAvx512: DivideAll8(in.data(), out.data(), n); break;
@@ -227,10 +215,45 @@ void BM_Divide(benchmark::State& state, cpu_path::Path path) {
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                   benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(BM_Divide, scalar, cpu_path::Path::kScalar)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Divide, avx2, cpu_path::Path::kAvx2)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Divide, avx512, cpu_path::Path::kAvx512)->Unit(benchmark::kMicrosecond);
+
+// Every benchmark that runs once per path, registered from the table of
+// paths, each named after its path (the names bench/peers.py reads).
+void RegisterPerPathBenchmarks() {
+  for (const char* kernel : {"Ruvello", "Strandol"}) {
+    const bool forward = kernel[0] == 'R';
+    const std::string prefix = std::string("BM_") + kernel + "/";
+    benchmark::RegisterBenchmark((prefix + "reference").c_str(),
+                                 forward ? BM_RuvelloReference : BM_StrandolReference)
+        ->Apply(Sizes);
+    for (const KernelPath& path : fast_kernels::kKernelPaths) {
+      benchmark::RegisterBenchmark((prefix + path.name).c_str(),
+                                   forward ? BM_RuvelloOnPath : BM_StrandolOnPath, &path)
+          ->Apply(Sizes);
+    }
+    benchmark::RegisterBenchmark((prefix + "chosen").c_str(),
+                                 forward ? BM_RuvelloChosen : BM_StrandolChosen)
+        ->Apply(Sizes);
+  }
+  for (const NamedPower& power : kNamedPowers) {
+    for (const KernelPath& path : fast_kernels::kKernelPaths) {
+      const std::string name = std::string("BM_Power/") + power.name + "_" + path.name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_Power, power.power, &path)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  for (const KernelPath& path : fast_kernels::kKernelPaths) {
+    benchmark::RegisterBenchmark((std::string("BM_Divide/") + path.name).c_str(), BM_Divide, &path)
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  RegisterPerPathBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

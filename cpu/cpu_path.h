@@ -13,6 +13,9 @@ enum class Path {
   kAvx512,  // AVX-512 F, DQ, and the ZMM and mask state enabled by the OS
 };
 
+// The number of paths; each path's number is its place in tables of paths.
+constexpr int kPathCount = 3;
+
 // The fastest path this CPU and OS support. Costs one CPUID round (which a
 // virtual machine may trap): callers with little work skip it.
 Path BestPathForThisCpu();

@@ -1,5 +1,8 @@
 #include "gateway.h"
 
+#include "float_environment.h"
+#include "messages.h"
+
 namespace {
 
 // H and W from the host's dimension list: an N x 3 list of pixels (one per
@@ -30,13 +33,11 @@ void RunGateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
   (void)nlhs;
 
   // The count comes first: prhs[0] may not exist.
-  if (nrhs != 1) mexErrMsgTxt(GATEWAY_ARGUMENT_COUNT_MESSAGE);
+  if (nrhs != 1) mexErrMsgTxt(messages::kArgumentCount);
   const mxArray* input = prhs[0];
 
-  if (!mxIsDouble(input)) mexErrMsgTxt(GATEWAY_CLASS_MESSAGE);
-  // Sparse storage holds only the nonzero values, not the H*W*3 block the
-  // kernel reads.
-  if (mxIsSparse(input)) mexErrMsgTxt(GATEWAY_SPARSE_MESSAGE);
+  if (!mxIsDouble(input)) mexErrMsgTxt(messages::kClass);
+  if (mxIsSparse(input)) mexErrMsgTxt(messages::kSparse);
 
   const int* dims = mxGetDimensions_700(input);
   const int nd = mxGetNumberOfDimensions_700(input);
@@ -51,5 +52,10 @@ void RunGateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
                                      kHostRealComplexity);
   double* destination = mxGetPr(plhs[0]);
 
-  kernel(source, destination, height, width);
+  // The host's environment is back before the call returns or the range
+  // message ends it (mexErrMsgTxt does not return).
+  const float_environment::HostState host = float_environment::EnterConversionEnvironment();
+  const int64_t converted = kernel(source, destination, height, width);
+  float_environment::RestoreHostEnvironment(host);
+  if (converted < int64_t(height) * int64_t(width)) mexErrMsgTxt(messages::kRange);
 }

@@ -1,6 +1,8 @@
 // The gateway both plug-ins share: it validates the one argument, derives the
-// image geometry, creates the result array and hands both planar images to
-// the plug-in's kernel. It keeps no state and allocates nothing of its own.
+// image geometry, creates the result array, runs the plug-in's kernel in the
+// conversions' floating-point environment and turns the kernel's outcome
+// into the host's error when it stopped at a pixel out of range. It keeps no
+// state and allocates nothing of its own.
 #ifndef GATEWAY_GATEWAY_H
 #define GATEWAY_GATEWAY_H
 
@@ -9,22 +11,16 @@
 #include "host_api.h"
 
 // A kernel converts a planar image of H*W pixels (three planes of H*W
-// doubles, one after another) from src into dst. src and dst never overlap.
-// H and W are the host's 32-bit dimensions; kernels index in 64 bits, so
-// H*W*3 may exceed the 32-bit range.
-typedef void (*Kernel)(const double* src, double* dst, int32_t H, int32_t W);
-
-// Messages shared by both plug-ins. Each ends in one line feed.
-#define GATEWAY_ARGUMENT_COUNT_MESSAGE "Exactly one input argument required.\n"
-#define GATEWAY_CLASS_MESSAGE "Input data has to be double.\n"
-#define GATEWAY_SPARSE_MESSAGE "Input data has to be a full matrix, not a sparse one.\n"
-
-// The shape message opens with the plug-in's kind word ("sRGB" or "Lab").
-#define GATEWAY_SHAPE_MESSAGE(kind_word) \
-  kind_word " input image has to be a [H, W, 3] matrix or a [H*W 3] matrix.\n"
+// doubles, one after another) from src into dst, in pixel order. It returns
+// the number of pixels it converted: all H*W of them, or the index of the
+// first pixel it refused (a component out of range), every earlier pixel
+// written. src and dst never overlap. H and W are the host's 32-bit
+// dimensions; kernels index in 64 bits, so H*W*3 may exceed the 32-bit range.
+typedef int64_t (*Kernel)(const double* src, double* dst, int32_t H, int32_t W);
 
 // The whole of one plug-in call: count, class, storage, shape, create,
-// convert. Every failure ends the call through mexErrMsgTxt.
+// convert. Every failure ends the call through mexErrMsgTxt, with the
+// host's floating-point environment as the call found it.
 void RunGateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
                 const char* shape_message, Kernel kernel);
 

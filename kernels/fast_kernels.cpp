@@ -1,6 +1,8 @@
 // Path choice and the kernels the gateway calls.
 #include "fast_kernels.h"
 
+#include "kernel_paths.h"
+
 namespace fast_kernels {
 namespace {
 
@@ -19,33 +21,17 @@ cpu_path::Path ChooseKernelPath(int64_t n) {
   return cpu_path::BestPathForThisCpu();
 }
 
-void RuvelloOnPath(cpu_path::Path path, const double* src, double* dst, int64_t n) {
-  switch (path) {
-    case cpu_path::Path::kAvx512: RuvelloAvx512(src, dst, n); return;
-    case cpu_path::Path::kAvx2: RuvelloAvx2(src, dst, n); return;
-    case cpu_path::Path::kScalar: RuvelloScalar(src, dst, n); return;
-  }
-}
-
-void StrandolOnPath(cpu_path::Path path, const double* src, double* dst, int64_t n,
-                    bool limit_output) {
-  switch (path) {
-    case cpu_path::Path::kAvx512: StrandolAvx512(src, dst, n, limit_output); return;
-    case cpu_path::Path::kAvx2: StrandolAvx2(src, dst, n, limit_output); return;
-    case cpu_path::Path::kScalar: StrandolScalar(src, dst, n, limit_output); return;
-  }
-}
-
-void RuvelloFast(const double* src, double* dst, int32_t H, int32_t W) {
+int64_t RuvelloFast(const double* src, double* dst, int32_t H, int32_t W) {
   const int64_t n = int64_t(H) * int64_t(W);
-  if (n <= 0) return;
-  RuvelloOnPath(ChooseKernelPath(n), src, dst, n);
+  if (n <= 0) return 0;
+  return KernelPathOf(ChooseKernelPath(n)).ruvello(src, dst, n);
 }
 
-void StrandolFast(const double* src, double* dst, int32_t H, int32_t W, bool limit_output) {
+int64_t StrandolFast(const double* src, double* dst, int32_t H, int32_t W, bool limit_output) {
   const int64_t n = int64_t(H) * int64_t(W);
-  if (n <= 0) return;
-  StrandolOnPath(ChooseKernelPath(n), src, dst, n, limit_output);
+  if (n <= 0) return 0;
+  KernelPathOf(ChooseKernelPath(n)).strandol(src, dst, n, limit_output);
+  return n;
 }
 
 }  // namespace fast_kernels

@@ -9,18 +9,16 @@
 //
 // Ruvello's range check keeps the pixel-order contract: a vector holding a
 // pixel outside [0, 1] is redone pixel by pixel, so every pixel before the
-// first bad one is written before the range message ends the call.
+// first bad one is written and none after it; the loop returns that pixel's
+// index (n when there is none).
 #ifndef KERNELS_KERNEL_LOOPS_H
 #define KERNELS_KERNEL_LOOPS_H
 
 #include <stdint.h>
 
-#include "host_api.h"
 #include "lanes_scalar.h"
 #include "ruvello_steps.h"
 #include "strandol_steps.h"
-
-#define RUVELLO_RANGE_MESSAGE "sRGB input image has to be in the interval [0 1].\n"
 
 namespace fast_kernels {
 namespace {
@@ -33,8 +31,9 @@ inline void StoreResult(double* p, typename L::D v) {
 }
 
 // Pixels [begin, end) one at a time, checking each before converting it.
-inline void RuvelloPixelByPixel(const double* src, double* dst, int64_t n, int64_t begin,
-                                int64_t end) {
+// Returns the index of the first pixel out of range, or end.
+inline int64_t RuvelloPixelByPixel(const double* src, double* dst, int64_t n, int64_t begin,
+                                   int64_t end) {
   using D = OneLane::D;
   for (int64_t i = begin; i < end; ++i) {
     const D R = OneLane::Load(src + i);
@@ -42,7 +41,7 @@ inline void RuvelloPixelByPixel(const double* src, double* dst, int64_t n, int64
     const D B = OneLane::Load(src + 2 * n + i);
     if (Any(OutsideUnitRange<OneLane>(R) | OutsideUnitRange<OneLane>(G) |
             OutsideUnitRange<OneLane>(B))) {
-      mexErrMsgTxt(RUVELLO_RANGE_MESSAGE);
+      return i;
     }
     D Ls, as, bs;
     RuvelloPixels<OneLane>(R, G, B, &Ls, &as, &bs);
@@ -50,10 +49,11 @@ inline void RuvelloPixelByPixel(const double* src, double* dst, int64_t n, int64
     StoreResult<OneLane>(dst + n + i, as);
     StoreResult<OneLane>(dst + 2 * n + i, bs);
   }
+  return end;
 }
 
 template <class L>
-inline void RuvelloLoop(const double* src, double* dst, int64_t n) {
+inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
   using D = typename L::D;
   int64_t i = 0;
   for (; i + L::kWidth <= n; i += L::kWidth) {
@@ -61,8 +61,7 @@ inline void RuvelloLoop(const double* src, double* dst, int64_t n) {
     const D G = L::Load(src + n + i);
     const D B = L::Load(src + 2 * n + i);
     if (Any(OutsideUnitRange<L>(R) | OutsideUnitRange<L>(G) | OutsideUnitRange<L>(B))) {
-      RuvelloPixelByPixel(src, dst, n, i, i + L::kWidth);  // ends the call
-      continue;
+      return RuvelloPixelByPixel(src, dst, n, i, i + L::kWidth);  // a pixel here is bad
     }
     D Ls, as, bs;
     RuvelloPixels<L>(R, G, B, &Ls, &as, &bs);
@@ -70,7 +69,7 @@ inline void RuvelloLoop(const double* src, double* dst, int64_t n) {
     StoreResult<L>(dst + n + i, as);
     StoreResult<L>(dst + 2 * n + i, bs);
   }
-  RuvelloPixelByPixel(src, dst, n, i, n);
+  return RuvelloPixelByPixel(src, dst, n, i, n);
 }
 
 template <class L, bool kLimitOutput>

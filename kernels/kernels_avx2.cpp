@@ -1,12 +1,12 @@
 // Ruvello and Strandol for AVX2 and FMA (compiled with -mavx2 -mfma).
 #include "lanes_avx2.h"
-#include "fast_kernels.h"
+#include "kernel_paths.h"
 #include "kernel_loops.h"
 
 namespace fast_kernels {
 
-void RuvelloAvx2(const double* src, double* dst, int64_t n) {
-  RuvelloLoop<lanes_avx2::Lanes>(src, dst, n);
+int64_t RuvelloAvx2(const double* src, double* dst, int64_t n) {
+  return RuvelloLoop<lanes_avx2::Lanes>(src, dst, n);
 }
 
 void StrandolAvx2(const double* src, double* dst, int64_t n, bool limit_output) {

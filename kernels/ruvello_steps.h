@@ -1,6 +1,6 @@
 // The conversion steps of Ruvello (sRGB to L*a*b*) for one lane-full of
 // pixels, written over a lane type L. The same operations in the same order
-// as the scalar reference kernel (reference_kernels.cpp): each step one IEEE
+// as the scalar reference kernel (reference/reference_kernels.h): each step one IEEE
 // operation, no fused multiply-add, sums left to right, the same branch for
 // every value (a NaN takes both power branches). Only the powers differ: the
 // correctly rounded ones of pow_core.h instead of the platform's pow.
@@ -14,19 +14,24 @@
 #ifndef KERNELS_RUVELLO_STEPS_H
 #define KERNELS_RUVELLO_STEPS_H
 
-#include "lanes_triple.h"
+#include "conversion_constants.h"
 #include "fast_pow.h"
+#include "lanes_triple.h"
 
 namespace fast_kernels {
 namespace {
+
+using namespace conversion_constants;
 
 // The sRGB transfer function undone: c / 12.92 up to 0.03928, else
 // pow((c + 0.055) / 1.055, 2.4). The powers of the three channels go
 // together; the power is skipped when no lane needs it.
 template <class L>
 inline typename L::D LinearisePowers(typename L::M linear, typename L::D c) {
-  if (All(linear)) return c;  // a stand-in: Linearised keeps none of it
-  const typename L::D x = (c + L::Splat(0.055)) / L::Splat(1.055);
+  // With every lane linear, Linearised takes c / 12.92 in each and uses none
+  // of the powers: any value serves.
+  if (All(linear)) return c;
+  const typename L::D x = (c + L::Splat(kTransferOffset)) / L::Splat(kTransferDivisor);
   return fixed_powers::Pow2_4<L>(Select(linear, L::Splat(1.0), x));
 }
 
@@ -35,7 +40,7 @@ inline typename L::D LinearisePowers(typename L::M linear, typename L::D c) {
 template <class L>
 inline typename L::D Linearised(typename L::M linear, typename L::D c, typename L::D powered) {
   if (!Any(linear)) return powered;
-  return Select(linear, c / L::Splat(12.92), powered);
+  return Select(linear, c / L::Splat(kTransferLinearDivisor), powered);
 }
 
 // The CIE companding function: 7.78703704 t + 0.137931034 up to
@@ -43,8 +48,8 @@ inline typename L::D Linearised(typename L::M linear, typename L::D c, typename 
 template <class L>
 inline typename L::D Compand(typename L::D t) {
   using D = typename L::D;
-  auto linear = t <= L::Splat(0.00885645168);
-  D on_line = L::Splat(7.78703704) * t + L::Splat(0.137931034);
+  auto linear = t <= L::Splat(kCompandingEpsilon);
+  D on_line = L::Splat(kCompandingSlope) * t + L::Splat(kCompandingOffset);
   if (All(linear)) return on_line;
   D powered = fixed_powers::PowOneThird<L>(Select(linear, L::Splat(1.0), t));
   return Select(linear, on_line, powered);
@@ -63,26 +68,26 @@ inline void RuvelloPixels(typename L::D R, typename L::D G, typename L::D B, typ
   using D = typename L::D;
   using Three = lanes_triple::Lanes<L>;
   const typename Three::D c{R, G, B};
-  const typename Three::M linear = c <= Three::Splat(0.03928);
+  const typename Three::M linear = c <= Three::Splat(kTransferThreshold);
   const typename Three::D powered = LinearisePowers<Three>(linear, c);
   const D r = Linearised<L>(linear.a, R, powered.a);
   const D g = Linearised<L>(linear.b, G, powered.b);
   const D b = Linearised<L>(linear.c, B, powered.c);
 
-  const D Y = (L::Splat(0.2126) * r + L::Splat(0.7152) * g) + L::Splat(0.0722) * b;
-  const D X = ((L::Splat(0.4124) * r + L::Splat(0.3576) * g) + L::Splat(0.1805) * b) /
-              L::Splat(0.9504);
-  const D Z = ((L::Splat(0.0193) * r + L::Splat(0.1192) * g) + L::Splat(0.9505) * b) /
-              L::Splat(1.0889);
+  const D Y = (L::Splat(kYFromR) * r + L::Splat(kYFromG) * g) + L::Splat(kYFromB) * b;
+  const D X = ((L::Splat(kXFromR) * r + L::Splat(kXFromG) * g) + L::Splat(kXFromB) * b) /
+              L::Splat(kWhiteX);
+  const D Z = ((L::Splat(kZFromR) * r + L::Splat(kZFromG) * g) + L::Splat(kZFromB) * b) /
+              L::Splat(kWhiteZ);
 
   const typename Three::D companded = Compand<Three>(typename Three::D{Y, X, Z});
   const D fy = companded.a;
   const D fx = companded.b;
   const D fz = companded.c;
 
-  *Ls = L::Splat(116.0) * fy - L::Splat(16.0);
-  *as = (fx - fy) * L::Splat(500.0);
-  *bs = (fy - fz) * L::Splat(200.0);
+  *Ls = L::Splat(kLightnessScale) * fy - L::Splat(kLightnessOffset);
+  *as = (fx - fy) * L::Splat(kAScale);
+  *bs = (fy - fz) * L::Splat(kBScale);
 }
 
 }  // namespace

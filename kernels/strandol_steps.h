@@ -1,6 +1,6 @@
 // The conversion steps of Strandol (L*a*b* to sRGB) for one lane-full of
 // pixels, written over a lane type L. The same operations in the same order
-// as the scalar reference kernel (reference_kernels.cpp): each step one IEEE
+// as the scalar reference kernel (reference/reference_kernels.h): each step one IEEE
 // operation, no fused multiply-add, sums left to right, the same branch for
 // every value (a NaN takes the linear branches of the cubes and the power
 // branch of the encoding). Only the powers differ: the correctly rounded
@@ -13,17 +13,14 @@
 #ifndef KERNELS_STRANDOL_STEPS_H
 #define KERNELS_STRANDOL_STEPS_H
 
-#include "lanes_triple.h"
+#include "conversion_constants.h"
 #include "fast_pow.h"
+#include "lanes_triple.h"
 
 namespace fast_kernels {
 namespace {
 
-// kappa * epsilon as the double product of the two decimals.
-constexpr double kLightnessThreshold = 0.008856 * 903.3;
-// pow(0.008856, 0.3333333333333333), the cube root of epsilon; the tests
-// check that the power gives exactly this double.
-constexpr double kCompandingThreshold = 0.20689303442296383;
+using namespace conversion_constants;
 
 // One value's result: its cube where `cubed` holds, else linear() (a
 // division), which is computed only in a register where some lane needs it.
@@ -36,7 +33,7 @@ inline typename L::D CubedOrLinear(typename L::M cubed, typename L::D cube, Line
 // The linear segment of the inverse companding: (116 s - 16) / 903.3.
 template <class L>
 inline typename L::D DecompandLinear(typename L::D s) {
-  return (L::Splat(116.0) * s - L::Splat(16.0)) / L::Splat(903.3);
+  return (L::Splat(kLightnessDivisor) * s - L::Splat(kLightnessAddend)) / L::Splat(kKappa);
 }
 
 // The sRGB transfer function: v * 12.92 up to 0.0031308, else
@@ -44,11 +41,11 @@ inline typename L::D DecompandLinear(typename L::D s) {
 template <class L>
 inline typename L::D Encode(typename L::D v) {
   using D = typename L::D;
-  auto linear = v <= L::Splat(0.0031308);
-  D on_line = v * L::Splat(12.92);
+  auto linear = v <= L::Splat(kEncodingThreshold);
+  D on_line = v * L::Splat(kEncodingLinearFactor);
   if (All(linear)) return on_line;
   D powered = fixed_powers::Pow5_12<L>(Select(linear, L::Splat(1.0), v));
-  return Select(linear, on_line, powered * L::Splat(1.055) - L::Splat(0.055));
+  return Select(linear, on_line, powered * L::Splat(kEncodingScale) - L::Splat(kEncodingOffset));
 }
 
 // The Windows and macOS output limits: above 1 gives 1, below 0 gives 0, a
@@ -63,9 +60,9 @@ inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs,
                            typename L::D* R_out, typename L::D* G_out, typename L::D* B_out) {
   using D = typename L::D;
   using Three = lanes_triple::Lanes<L>;
-  const D fy = (Ls + L::Splat(16.0)) / L::Splat(116.0);
-  const D fx = fy + as / L::Splat(500.0);
-  const D fz = fy - bs / L::Splat(200.0);
+  const D fy = (Ls + L::Splat(kLightnessAddend)) / L::Splat(kLightnessDivisor);
+  const D fx = fy + as / L::Splat(kADivisor);
+  const D fz = fy - bs / L::Splat(kBDivisor);
 
   // Y = pow(fy, 3) above the L* threshold, else L / 903.3; X and Z from
   // pow(s, 3) above the companding threshold, else the linear segment. A
@@ -75,15 +72,15 @@ inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs,
   const typename Three::D s{fy, fx, fz};
   const typename Three::D cubes =
       Any(cubed) ? fixed_powers::Cube<Three>(Select(cubed, s, Three::Splat(1.0))) : s;
-  const D Y = CubedOrLinear<L>(cubed.a, cubes.a, [&] { return Ls / L::Splat(903.3); });
+  const D Y = CubedOrLinear<L>(cubed.a, cubes.a, [&] { return Ls / L::Splat(kKappa); });
   const D X = CubedOrLinear<L>(cubed.b, cubes.b, [&] { return DecompandLinear<L>(fx); }) *
-              L::Splat(0.9504);
+              L::Splat(kWhiteX);
   const D Z = CubedOrLinear<L>(cubed.c, cubes.c, [&] { return DecompandLinear<L>(fz); }) *
-              L::Splat(1.0889);
+              L::Splat(kWhiteZ);
 
-  const D R = (L::Splat(3.2404542) * X - L::Splat(1.5371385) * Y) - L::Splat(0.4985314) * Z;
-  const D G = (L::Splat(-0.969266) * X + L::Splat(1.8760108) * Y) + L::Splat(0.041556) * Z;
-  const D B = (L::Splat(0.0556434) * X - L::Splat(0.2040259) * Y) + L::Splat(1.0572252) * Z;
+  const D R = (L::Splat(kRFromX) * X + L::Splat(kRFromY) * Y) + L::Splat(kRFromZ) * Z;
+  const D G = (L::Splat(kGFromX) * X + L::Splat(kGFromY) * Y) + L::Splat(kGFromZ) * Z;
+  const D B = (L::Splat(kBFromX) * X + L::Splat(kBFromY) * Y) + L::Splat(kBFromZ) * Z;
 
   typename Three::D encoded = Encode<Three>(typename Three::D{R, G, B});
   if (kLimitOutput) encoded = Limit<Three>(encoded);

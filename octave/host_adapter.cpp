@@ -10,11 +10,7 @@
 #include <limits.h>
 
 #include "mex.h"
-
-// A dimension beyond the 32-bit range cannot be handed on as it is, and a
-// truncated one would describe a different array.
-#define HOST_ADAPTER_DIMENSION_MESSAGE \
-  "Array dimensions have to fit in 32-bit signed integers.\n"
+#include "messages.h"
 
 // The gateway passes the host's class and complexity codes as plain ints.
 static_assert(mxDOUBLE_CLASS == 6 && mxREAL == 0,
@@ -24,6 +20,8 @@ static_assert(mxDOUBLE_CLASS == 6 && mxREAL == 0,
 
 namespace {
 
+// A dimension beyond the 32-bit range cannot be handed on as it is, and a
+// truncated one would describe a different array.
 bool FitsInt(mwSize value) { return value <= mwSize(INT_MAX); }
 
 }  // namespace
@@ -32,9 +30,9 @@ bool FitsInt(mwSize value) { return value <= mwSize(INT_MAX); }
 HOST_ADAPTER_OPERATION const int* mxGetDimensions_700(const mxArray* array) {
   const mwSize count = mxGetNumberOfDimensions(array);
   const mwSize* wide = mxGetDimensions(array);
-  if (!FitsInt(count)) mexErrMsgTxt(HOST_ADAPTER_DIMENSION_MESSAGE);
+  if (!FitsInt(count)) mexErrMsgTxt(messages::kDimensions);
   for (mwSize k = 0; k < count; ++k) {
-    if (!FitsInt(wide[k])) mexErrMsgTxt(HOST_ADAPTER_DIMENSION_MESSAGE);
+    if (!FitsInt(wide[k])) mexErrMsgTxt(messages::kDimensions);
   }
   int* narrow = static_cast<int*>(mxMalloc(sizeof(int) * size_t(count)));
   for (mwSize k = 0; k < count; ++k) narrow[k] = int(wide[k]);
@@ -43,7 +41,7 @@ HOST_ADAPTER_OPERATION const int* mxGetDimensions_700(const mxArray* array) {
 
 HOST_ADAPTER_OPERATION int mxGetNumberOfDimensions_700(const mxArray* array) {
   const mwSize count = mxGetNumberOfDimensions(array);
-  if (!FitsInt(count)) mexErrMsgTxt(HOST_ADAPTER_DIMENSION_MESSAGE);
+  if (!FitsInt(count)) mexErrMsgTxt(messages::kDimensions);
   return int(count);
 }
 

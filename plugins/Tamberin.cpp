@@ -1,15 +1,16 @@
 // Tamberin: CIE 1976 L*a*b* to gamma-encoded sRGB.
 //
 // The conversion itself (constants, order of operations, branches) is the
-// scalar kernel in reference_kernels.h. The plug-in runs the fast kernel,
-// which performs the same steps several pixels at a time with correctly
-// rounded powers; the reference build (CMake option COLOR_REFERENCE_POW)
-// runs the scalar kernel with the platform's pow.
+// scalar kernel in kernels/reference/reference_kernels.h. The plug-in runs
+// the fast kernel, which performs the same steps several pixels at a time
+// with correctly rounded powers; the reference build (CMake option
+// COLOR_REFERENCE_POW) runs the scalar kernel with the platform's pow.
 //
 // The Windows and macOS builds limit every output to [0, 1]; the Linux build
 // writes the encoded values as they are. A build can choose explicitly with
 // TAMBERIN_LIMIT_OUTPUT=0 or 1.
 #include "gateway.h"
+#include "messages.h"
 
 #if COLOR_REFERENCE_POW
 #include "reference_kernels.h"
@@ -25,14 +26,15 @@
 #endif
 #endif
 
-void Strandol(const double* src, double* dst, int32_t H, int32_t W) {
+// Every pixel converts: returns H * W.
+int64_t Strandol(const double* src, double* dst, int32_t H, int32_t W) {
 #if COLOR_REFERENCE_POW
-  reference_kernels::StrandolReference(src, dst, H, W, TAMBERIN_LIMIT_OUTPUT != 0);
+  return reference_kernels::StrandolReference(src, dst, H, W, TAMBERIN_LIMIT_OUTPUT != 0);
 #else
-  fast_kernels::StrandolFast(src, dst, H, W, TAMBERIN_LIMIT_OUTPUT != 0);
+  return fast_kernels::StrandolFast(src, dst, H, W, TAMBERIN_LIMIT_OUTPUT != 0);
 #endif
 }
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  RunGateway(nlhs, plhs, nrhs, prhs, GATEWAY_SHAPE_MESSAGE("Lab"), Strandol);
+  RunGateway(nlhs, plhs, nrhs, prhs, messages::kTamberinShape, Strandol);
 }

@@ -4,6 +4,10 @@
 #ifndef POWERS_LANES_AVX2_H
 #define POWERS_LANES_AVX2_H
 
+#if !defined(__AVX2__) || !defined(__FMA__)
+#error "lanes_avx2.h needs -mavx2 -mfma"
+#endif
+
 #include <immintrin.h>
 #include <stdint.h>
 
@@ -15,7 +19,6 @@ namespace {
 struct Doubles { __m256d v; };
 struct Bits { __m256i v; };
 struct Mask { __m256d v; };  // all ones in a true lane
-
 
 // The lane type as a whole: its width and the operations that take no
 // lane argument (so that algorithms can name them through the type).
@@ -51,18 +54,11 @@ inline Mask operator>=(Doubles a, Doubles b) { return Mask{_mm256_cmp_pd(a.v, b.
 inline Mask operator==(Doubles a, Doubles b) { return Mask{_mm256_cmp_pd(a.v, b.v, _CMP_EQ_OQ)}; }
 inline Mask operator&(Mask a, Mask b) { return Mask{_mm256_and_pd(a.v, b.v)}; }
 inline Mask operator|(Mask a, Mask b) { return Mask{_mm256_or_pd(a.v, b.v)}; }
-inline Mask operator!(Mask a) {
-  return Mask{_mm256_xor_pd(a.v, _mm256_castsi256_pd(_mm256_set1_epi64x(-1)))};
-}
 inline bool Any(Mask m) { return _mm256_movemask_pd(m.v) != 0; }
 inline bool All(Mask m) { return _mm256_movemask_pd(m.v) == 0xF; }
 
 inline Doubles Select(Mask m, Doubles yes, Doubles no) {
   return Doubles{_mm256_blendv_pd(no.v, yes.v, m.v)};
-}
-inline Bits Select(Mask m, Bits yes, Bits no) {
-  return Bits{_mm256_castpd_si256(
-      _mm256_blendv_pd(_mm256_castsi256_pd(no.v), _mm256_castsi256_pd(yes.v), m.v))};
 }
 
 inline Bits AsBits(Doubles a) { return Bits{_mm256_castpd_si256(a.v)}; }

@@ -5,6 +5,10 @@
 #ifndef POWERS_LANES_AVX512_H
 #define POWERS_LANES_AVX512_H
 
+#if !defined(__AVX512F__) || !defined(__AVX512DQ__) || !defined(__AVX2__) || !defined(__FMA__)
+#error "lanes_avx512.h needs -mavx512f -mavx512dq -mavx2 -mfma"
+#endif
+
 // GCC 12 reports its own AVX-512 headers' deliberately undefined "__Y = __Y"
 // placeholders as uninitialised; the warning points into the header.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -26,7 +30,6 @@ namespace {
 struct Doubles { __m512d v; };
 struct Bits { __m512i v; };
 struct Mask { __mmask8 v; };
-
 
 // The lane type as a whole: its width and the operations that take no
 // lane argument (so that algorithms can name them through the type).
@@ -62,15 +65,11 @@ inline Mask operator>=(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.
 inline Mask operator==(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_EQ_OQ)}; }
 inline Mask operator&(Mask a, Mask b) { return Mask{static_cast<__mmask8>(a.v & b.v)}; }
 inline Mask operator|(Mask a, Mask b) { return Mask{static_cast<__mmask8>(a.v | b.v)}; }
-inline Mask operator!(Mask a) { return Mask{static_cast<__mmask8>(~a.v)}; }
 inline bool Any(Mask m) { return m.v != 0; }
 inline bool All(Mask m) { return m.v == 0xFF; }
 
 inline Doubles Select(Mask m, Doubles yes, Doubles no) {
   return Doubles{_mm512_mask_blend_pd(m.v, no.v, yes.v)};
-}
-inline Bits Select(Mask m, Bits yes, Bits no) {
-  return Bits{_mm512_mask_blend_epi64(m.v, no.v, yes.v)};
 }
 
 inline Bits AsBits(Doubles a) { return Bits{_mm512_castpd_si512(a.v)}; }

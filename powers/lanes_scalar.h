@@ -21,7 +21,6 @@ struct Doubles { double v; };
 struct Bits { uint64_t v; };
 struct Mask { bool v; };
 
-
 // The lane type as a whole: its width and the operations that take no
 // lane argument (so that algorithms can name them through the type).
 struct Lanes {
@@ -67,12 +66,10 @@ inline Mask operator>=(Doubles a, Doubles b) { return Mask{a.v >= b.v}; }
 inline Mask operator==(Doubles a, Doubles b) { return Mask{a.v == b.v}; }
 inline Mask operator&(Mask a, Mask b) { return Mask{a.v && b.v}; }
 inline Mask operator|(Mask a, Mask b) { return Mask{a.v || b.v}; }
-inline Mask operator!(Mask a) { return Mask{!a.v}; }
 inline bool Any(Mask m) { return m.v; }
 inline bool All(Mask m) { return m.v; }
 
 inline Doubles Select(Mask m, Doubles yes, Doubles no) { return m.v ? yes : no; }
-inline Bits Select(Mask m, Bits yes, Bits no) { return m.v ? yes : no; }
 
 inline Bits AsBits(Doubles a) {
   Bits b;

@@ -57,9 +57,6 @@ LANES_TRIPLE_BINARY(Bits, Bits, |)
 #undef LANES_TRIPLE_BINARY
 
 template <class L>
-inline Mask<L> operator!(Mask<L> x) { return Mask<L>{!x.a, !x.b, !x.c}; }
-
-template <class L>
 inline void TwoProduct(Doubles<L> x, Doubles<L> y, Doubles<L>* hi, Doubles<L>* lo) {
   TwoProduct(x.a, y.a, &hi->a, &lo->a);
   TwoProduct(x.b, y.b, &hi->b, &lo->b);
@@ -83,10 +80,6 @@ inline bool All(Mask<L> m) { return All(m.a & m.b & m.c); }
 template <class L>
 inline Doubles<L> Select(Mask<L> m, Doubles<L> yes, Doubles<L> no) {
   return Doubles<L>{Select(m.a, yes.a, no.a), Select(m.b, yes.b, no.b), Select(m.c, yes.c, no.c)};
-}
-template <class L>
-inline Bits<L> Select(Mask<L> m, Bits<L> yes, Bits<L> no) {
-  return Bits<L>{Select(m.a, yes.a, no.a), Select(m.b, yes.b, no.b), Select(m.c, yes.c, no.c)};
 }
 
 template <class L>

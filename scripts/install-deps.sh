@@ -8,12 +8,12 @@ packages=(
   libgtest-dev              # the tests
   libmpfr-dev               # the oracle of the fixed-exponent powers
   octave liboctave-dev      # GNU Octave as a host: octave-cli and mkoctfile
-  clang libclang-rt-14-dev  # fuzz targets (libFuzzer) and ThreadSanitizer
+  clang libclang-rt-14-dev  # fuzz targets (libFuzzer), ThreadSanitizer, the macOS cross build
   valgrind                  # memcheck of the case tables
   googletest                # its source, built for Windows by the cross build
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows cross build, objdump, dlltool
   wine64                    # runs the Windows tests
-  clang lld llvm            # the macOS cross build (ld64.lld), llvm-objdump and llvm-nm
+  lld llvm                  # the macOS cross build (ld64.lld), llvm-objdump and llvm-nm
   util-linux                # flock, for the Wine prefix made on first use
 )
 

@@ -29,6 +29,7 @@
 
 #include "cpu_path.h"
 #include "fixed_powers.h"
+#include "kernel_paths.h"
 
 namespace {
 
@@ -171,11 +172,10 @@ bool SameBits(double a, double b) { return BitsOf(a) == BitsOf(b); }
 
 // Error of `got` against the power of x in ulps of the exact result, and
 // whether it equals the correctly rounded double.
-void Judge(double x, double exponent, double got, mpfr_t exact, mpfr_t base, mpfr_t power,
-           double* ulp_error, bool* correct) {
+void Judge(double x, double got, mpfr_t exact, mpfr_t base, mpfr_t power, double* ulp_error,
+           bool* correct) {
   mpfr_set_d(base, x, MPFR_RNDN);
   mpfr_pow(exact, base, power, MPFR_RNDN);
-  (void)exponent;
   double rounded = mpfr_get_d(exact, MPFR_RNDN);
   if (std::isnan(rounded)) {
     *correct = std::isnan(got);
@@ -242,7 +242,7 @@ void Measure(const PowerInfo& info, const std::vector<double>& args,
           double got = results[p][i];
           if (p > 0 && paths[p].ours && !SameBits(got, results[0][i])) ++tally.path_mismatches;
           if (!judged || !SameBits(got, results[0][i])) {
-            Judge(args[i], info.exponent, got, exact, base, power, &ulp, &correct);
+            Judge(args[i], got, exact, base, power, &ulp, &correct);
             judged = true;
           }
           ++tally.count;
@@ -284,12 +284,11 @@ int main(int argc, char** argv) {
     }
   }
   const cpu_path::Path best = cpu_path::BestPathForThisCpu();
-  std::vector<PathInfo> paths = {
-      {"scalar", fixed_powers::ApplyPowerScalar, true, true},
-      {"avx2", fixed_powers::ApplyPowerAvx2, best >= cpu_path::Path::kAvx2, true},
-      {"avx512", fixed_powers::ApplyPowerAvx512, best >= cpu_path::Path::kAvx512, true},
-      {"libm", ApplyLibmPow, true, false},
-  };
+  std::vector<PathInfo> paths;
+  for (const fast_kernels::KernelPath& path : fast_kernels::kKernelPaths) {
+    paths.push_back({path.name, path.powers, best >= path.path, true});
+  }
+  paths.push_back({"libm", ApplyLibmPow, true, false});
   bool ok = true;
   std::printf("%-28s %-7s %-7s %12s %11s %14s %10s  %s\n", "power", "set", "path", "arguments",
               "worst ulp", "correct %", "mismatch", "worst argument");

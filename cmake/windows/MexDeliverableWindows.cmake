@@ -31,6 +31,6 @@ function(mex_deliverable_windows_form target)
   target_link_options(${target} PRIVATE -nostdlib "LINKER:--entry=0"
                       "LINKER:--no-undefined")
   # msvcrt.dll's own pow, bound through its import entry (see
-  # plugins/platform_pow.h), not MinGW's static replacement in libmingwex.
+  # kernels/reference/platform_pow.h), not MinGW's static replacement in libmingwex.
   target_link_libraries(${target} PRIVATE ${MEX_WINDOWS_IMPORT_LIBRARIES} msvcrt)
 endfunction()

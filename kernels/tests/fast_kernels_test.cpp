@@ -3,11 +3,11 @@
 // - within 1e-12 (relative, absolute below 1) of the platform-pow reference
 //   kernels on every value, and equal to the reference kernels computed with
 //   MPFR's correctly rounded pow on at least 99.99% of values;
-// - the range message at the first bad pixel, with every earlier pixel
-//   written and no later one.
+// - Ruvello stops at the first bad pixel and returns its index, with every
+//   earlier pixel written and no later one.
+// The kernels are a plain library: no host is involved.
 #include <gtest/gtest.h>
 #include <mpfr.h>
-#include <setjmp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,33 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "conversion_constants.h"
 #include "cpu_path.h"
 #include "fast_kernels.h"
 #include "fixed_powers.h"
+#include "kernel_paths.h"
+#include "support/each_path.h"
 #include "reference_kernels.h"
+#include "support/lab_model.h"
 #include "test_images.h"
 
 namespace {
 
-// The host's error operation for this test program: it records the message
-// and unwinds to the test with longjmp (the kernels hold no resources).
-jmp_buf* g_error_exit = nullptr;
-std::string g_error_message;
-
-}  // namespace
-
-extern "C" void mexErrMsgTxt(const char* message) {
-  g_error_message = message;
-  longjmp(*g_error_exit, 1);
-}
-
-namespace {
-
 using cpu_path::Path;
+using fast_kernels::KernelPath;
+using fast_kernels::KernelPathOf;
 using test_images::BitsOf;
 using test_images::Pixels;
-
-const char kRangeMessage[] = "sRGB input image has to be in the interval [0 1].\n";
 
 // pow(x, y) correctly rounded to double, by MPFR.
 double CorrectlyRoundedPow(double x, double y) {
@@ -60,14 +50,11 @@ enum class Kernel { kRuvello, kStrandol, kStrandolLimited };
 void RunFast(Kernel kernel, Path path, const std::vector<double>& src, std::vector<double>* dst) {
   const int64_t n = static_cast<int64_t>(src.size() / 3);
   dst->assign(src.size(), -12345.0);
+  const KernelPath& on = KernelPathOf(path);
   switch (kernel) {
-    case Kernel::kRuvello: fast_kernels::RuvelloOnPath(path, src.data(), dst->data(), n); return;
-    case Kernel::kStrandol:
-      fast_kernels::StrandolOnPath(path, src.data(), dst->data(), n, false);
-      return;
-    case Kernel::kStrandolLimited:
-      fast_kernels::StrandolOnPath(path, src.data(), dst->data(), n, true);
-      return;
+    case Kernel::kRuvello: ASSERT_EQ(on.ruvello(src.data(), dst->data(), n), n); return;
+    case Kernel::kStrandol: on.strandol(src.data(), dst->data(), n, false); return;
+    case Kernel::kStrandolLimited: on.strandol(src.data(), dst->data(), n, true); return;
   }
 }
 
@@ -76,7 +63,9 @@ void RunReference(Kernel kernel, const std::vector<double>& src, std::vector<dou
   const int32_t n = static_cast<int32_t>(src.size() / 3);
   dst->assign(src.size(), -12345.0);
   switch (kernel) {
-    case Kernel::kRuvello: reference_kernels::Ruvello<Pow>(src.data(), dst->data(), n, 1); return;
+    case Kernel::kRuvello:
+      ASSERT_EQ(reference_kernels::Ruvello<Pow>(src.data(), dst->data(), n, 1), n);
+      return;
     case Kernel::kStrandol:
       reference_kernels::Strandol<Pow>(src.data(), dst->data(), n, 1, false);
       return;
@@ -93,27 +82,14 @@ std::vector<double> ImageFor(Kernel kernel, int64_t random_count, uint64_t seed)
                                     : test_images::LabPixels(random_count, seed).Planar();
 }
 
-// Runs Ruvello; true when the call ended through mexErrMsgTxt.
-bool RuvelloEndsWithError(Path path, const double* src, double* dst, int64_t n) {
-  jmp_buf exit;
-  g_error_exit = &exit;
-  g_error_message.clear();
-  if (setjmp(exit) != 0) {
-    g_error_exit = nullptr;
-    return true;
-  }
-  fast_kernels::RuvelloOnPath(path, src, dst, n);
-  g_error_exit = nullptr;
-  return false;
-}
-
 const Kernel kKernels[] = {Kernel::kRuvello, Kernel::kStrandol, Kernel::kStrandolLimited};
 
-class FastKernelsOnPath : public ::testing::TestWithParam<Path> {
+class FastKernelsOnPath : public ::testing::TestWithParam<KernelPath> {
  protected:
   void SetUp() override {
-    if (GetParam() > cpu_path::BestPathForThisCpu()) GTEST_SKIP() << "path not on this CPU";
+    if (path() > cpu_path::BestPathForThisCpu()) GTEST_SKIP() << "path not on this CPU";
   }
+  Path path() const { return GetParam().path; }
 };
 
 TEST_P(FastKernelsOnPath, SameBitsAsScalarPathAtEverySize) {
@@ -122,7 +98,7 @@ TEST_P(FastKernelsOnPath, SameBitsAsScalarPathAtEverySize) {
     const std::vector<double> big = ImageFor(kernel, 200000, 7);
     std::vector<double> expected, got;
     RunFast(kernel, Path::kScalar, big, &expected);
-    RunFast(kernel, GetParam(), big, &got);
+    RunFast(kernel, path(), big, &got);
     ASSERT_EQ(got.size(), expected.size());
     int64_t differing = 0;
     const size_t n = big.size() / 3;
@@ -144,7 +120,7 @@ TEST_P(FastKernelsOnPath, SameBitsAsScalarPathAtEverySize) {
       pixels.c2.resize(n);
       const std::vector<double> small = pixels.Planar();
       RunFast(kernel, Path::kScalar, small, &expected);
-      RunFast(kernel, GetParam(), small, &got);
+      RunFast(kernel, path(), small, &got);
       for (size_t i = 0; i < got.size(); ++i) {
         ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i])) << "n = " << n << ", element " << i;
       }
@@ -157,7 +133,7 @@ TEST_P(FastKernelsOnPath, CloseToPlatformPowAndEqualToCorrectlyRoundedPow) {
     SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)));
     const std::vector<double> image = ImageFor(kernel, 15000, 11);
     std::vector<double> fast, platform, correct;
-    RunFast(kernel, GetParam(), image, &fast);
+    RunFast(kernel, path(), image, &fast);
     RunReference<PlatformPow>(kernel, image, &platform);
     RunReference<CorrectlyRoundedPow>(kernel, image, &correct);
     int64_t equal_to_correct = 0, far = 0;
@@ -166,9 +142,7 @@ TEST_P(FastKernelsOnPath, CloseToPlatformPowAndEqualToCorrectlyRoundedPow) {
           (std::isnan(fast[i]) && std::isnan(correct[i]))) {
         ++equal_to_correct;
       }
-      const bool both_nan = std::isnan(fast[i]) && std::isnan(platform[i]);
-      const double tolerance = 1e-12 * std::max(1.0, std::fabs(platform[i]));
-      if (!both_nan && !(fast[i] == platform[i]) && !(std::fabs(fast[i] - platform[i]) <= tolerance)) {
+      if (!lab_model::Close(fast[i], platform[i])) {
         if (++far <= 5) {
           ADD_FAILURE() << "element " << i << ": " << fast[i] << " vs platform " << platform[i];
         }
@@ -181,7 +155,7 @@ TEST_P(FastKernelsOnPath, CloseToPlatformPowAndEqualToCorrectlyRoundedPow) {
   }
 }
 
-TEST_P(FastKernelsOnPath, RangeMessageAtFirstBadPixelAfterEarlierPixelsAreWritten) {
+TEST_P(FastKernelsOnPath, RuvelloStopsAtFirstBadPixelAfterWritingEveryEarlierOne) {
   const int64_t n = 37;
   Pixels pixels = test_images::SrgbPixels(n, 5);
   pixels.c0.resize(n);
@@ -201,10 +175,9 @@ TEST_P(FastKernelsOnPath, RangeMessageAtFirstBadPixelAfterEarlierPixelsAreWritte
       std::vector<double> expected;
       RunFast(Kernel::kRuvello, Path::kScalar, pixels.Planar(), &expected);
       std::vector<double> dst(src.size(), -12345.0);
-      const bool ended = RuvelloEndsWithError(GetParam(), src.data(), dst.data(), n);
+      const int64_t converted = GetParam().ruvello(src.data(), dst.data(), n);
       SCOPED_TRACE("bad pixel " + std::to_string(position) + ", channel " + std::to_string(channel));
-      ASSERT_TRUE(ended);
-      EXPECT_EQ(g_error_message, kRangeMessage);
+      ASSERT_EQ(converted, position);
       for (int64_t i = 0; i < n; ++i) {
         for (int k = 0; k < 3; ++k) {
           const double value = dst[k * n + i];
@@ -219,23 +192,15 @@ TEST_P(FastKernelsOnPath, RangeMessageAtFirstBadPixelAfterEarlierPixelsAreWritte
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, FastKernelsOnPath,
-                         ::testing::Values(Path::kScalar, Path::kAvx2, Path::kAvx512),
-                         [](const ::testing::TestParamInfo<Path>& info) {
-                           switch (info.param) {
-                             case Path::kScalar: return "Scalar";
-                             case Path::kAvx2: return "Avx2";
-                             case Path::kAvx512: return "Avx512";
-                           }
-                           return "Unknown";
-                         });
+INSTANTIATE_FOR_EACH_PATH(FastKernelsOnPath);
 
 // The inverse kernel holds the cube root of epsilon as a constant; it is what
 // the power gives for 0.008856.
 TEST(FastKernels, CompandingThresholdIsThePowerOfEpsilon) {
-  const double epsilon = 0.008856;
+  const double epsilon = conversion_constants::kInverseEpsilon;
   double root = 0;
   fixed_powers::ApplyPowerScalar(fixed_powers::FixedPower::kPowOneThird, &epsilon, &root, 1);
+  EXPECT_EQ(root, conversion_constants::kCompandingThreshold);
   EXPECT_EQ(root, 0.20689303442296383);
 }
 
@@ -247,18 +212,20 @@ TEST(FastKernels, PublicKernelsMatchTheScalarPath) {
     const int64_t pixels = static_cast<int64_t>(rgb.size() / 3);
     std::vector<double> expected, got(rgb.size(), 0.0);
     RunFast(Kernel::kRuvello, Path::kScalar, rgb, &expected);
-    fast_kernels::RuvelloFast(rgb.data(), got.data(), static_cast<int32_t>(pixels), 1);
+    EXPECT_EQ(fast_kernels::RuvelloFast(rgb.data(), got.data(), static_cast<int32_t>(pixels), 1),
+              pixels);
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i]));
     const std::vector<double> lab = ImageFor(Kernel::kStrandol, n, 3);
     RunFast(Kernel::kStrandolLimited, Path::kScalar, lab, &expected);
     got.assign(lab.size(), 0.0);
-    fast_kernels::StrandolFast(lab.data(), got.data(), 1, static_cast<int32_t>(lab.size() / 3), true);
+    const int32_t lab_pixels = static_cast<int32_t>(lab.size() / 3);
+    EXPECT_EQ(fast_kernels::StrandolFast(lab.data(), got.data(), 1, lab_pixels, true), lab_pixels);
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i]));
   }
   double untouched[3] = {1, 2, 3};
   const double src[3] = {0.5, 0.5, 0.5};
-  fast_kernels::RuvelloFast(src, untouched, 0, 5);
-  fast_kernels::StrandolFast(src, untouched, 3, 0, false);
+  EXPECT_EQ(fast_kernels::RuvelloFast(src, untouched, 0, 5), 0);
+  EXPECT_EQ(fast_kernels::StrandolFast(src, untouched, 3, 0, false), 0);
   EXPECT_EQ(untouched[0], 1);
   EXPECT_EQ(untouched[2], 3);
 }

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "cpu_path.h"
 #include "fixed_powers.h"
+#include "kernel_paths.h"
+#include "support/each_path.h"
 #include "support/double_bits.h"
 
 namespace {
@@ -44,18 +47,13 @@ std::vector<double> Arguments() {
   return args;
 }
 
-class PowersOnPath : public ::testing::TestWithParam<cpu_path::Path> {
+class PowersOnPath : public ::testing::TestWithParam<fast_kernels::KernelPath> {
  protected:
   void SetUp() override {
-    if (GetParam() > cpu_path::BestPathForThisCpu()) GTEST_SKIP() << "path not on this CPU";
+    if (GetParam().path > cpu_path::BestPathForThisCpu()) GTEST_SKIP() << "path not on this CPU";
   }
-  static void Apply(cpu_path::Path path, FixedPower power, const double* in, double* out,
-                    int64_t n) {
-    switch (path) {
-      case cpu_path::Path::kScalar: fixed_powers::ApplyPowerScalar(power, in, out, n); return;
-      case cpu_path::Path::kAvx2: fixed_powers::ApplyPowerAvx2(power, in, out, n); return;
-      case cpu_path::Path::kAvx512: fixed_powers::ApplyPowerAvx512(power, in, out, n); return;
-    }
+  void Apply(FixedPower power, const double* in, double* out, int64_t n) const {
+    GetParam().powers(power, in, out, n);
   }
 };
 
@@ -65,7 +63,7 @@ TEST_P(PowersOnPath, SameBitsAsScalarPath) {
   for (FixedPower power : kAllPowers) {
     std::vector<double> expected(n), got(n);
     fixed_powers::ApplyPowerScalar(power, args.data(), expected.data(), n);
-    Apply(GetParam(), power, args.data(), got.data(), n);
+    Apply(power, args.data(), got.data(), n);
     int64_t differing = 0;
     for (int64_t i = 0; i < n; ++i) {
       if (BitsOf(got[i]) != BitsOf(expected[i])) {
@@ -104,11 +102,11 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
   };
   for (const Case& c : cases) {
     double got = 0;
-    Apply(GetParam(), c.power, &c.x, &got, 1);
+    Apply(c.power, &c.x, &got, 1);
     // And in a whole vector, where the vector code (not the tail) runs.
     double xs[16], outs[16];
     for (double& x : xs) x = c.x;
-    Apply(GetParam(), c.power, xs, outs, 16);
+    Apply(c.power, xs, outs, 16);
     for (double value : {got, outs[0], outs[15]}) {
       if (std::isnan(c.expected)) {
         EXPECT_TRUE(std::isnan(value)) << static_cast<int>(c.power) << " of " << c.x;
@@ -120,16 +118,6 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPaths, PowersOnPath,
-                         ::testing::Values(cpu_path::Path::kScalar, cpu_path::Path::kAvx2,
-                                           cpu_path::Path::kAvx512),
-                         [](const ::testing::TestParamInfo<cpu_path::Path>& info) {
-                           switch (info.param) {
-                             case cpu_path::Path::kScalar: return "Scalar";
-                             case cpu_path::Path::kAvx2: return "Avx2";
-                             case cpu_path::Path::kAvx512: return "Avx512";
-                           }
-                           return "Unknown";
-                         });
+INSTANTIATE_FOR_EACH_PATH(PowersOnPath);
 
 }  // namespace

@@ -9,3 +9,9 @@
 #endif
 
 extern "C" CONTROL_API double MultiplyAdd(double a, double b, double c) { return a * b + c; }
+
+// And x87 arithmetic (long double is the x87 extended format on x86-64), for
+// the x87 check.
+extern "C" CONTROL_API double ExtendedSum(double a, double b) {
+  return static_cast<double>(static_cast<long double>(a) + b);
+}

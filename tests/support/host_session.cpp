@@ -48,6 +48,10 @@ const char* Name(Deliverable which) {
       return "Tamberin";
     case Deliverable::kTamberinLimited:
       return "TamberinLimited";
+    case Deliverable::kVorliskReference:
+      return "VorliskReference";
+    case Deliverable::kTamberinReference:
+      return "TamberinReference";
   }
   return "?";
 }
@@ -69,6 +73,12 @@ Deliverable ShippedTamberin() { return Deliverable::kTamberin; }
 #define LIMITED_TAMBERIN_PATH LIMITED_VARIANT_DIR "/Tamberin." DELIVERABLE_SUFFIX
 #endif
 
+#ifdef REFERENCE_VARIANT_DIR
+#define REFERENCE_PATH(plugin) REFERENCE_VARIANT_DIR "/" plugin "." DELIVERABLE_SUFFIX
+#else
+#define REFERENCE_PATH(plugin) "(this test program has no reference build)"
+#endif
+
 // Each plug-in file is opened when a test first asks for it.
 const standin::Plugin& Load(Deliverable which) {
   const standin::Plugin* plugin = nullptr;
@@ -86,6 +96,16 @@ const standin::Plugin& Load(Deliverable which) {
     case Deliverable::kTamberinLimited: {
       static const standin::Plugin limited(LIMITED_TAMBERIN_PATH);
       plugin = &limited;
+      break;
+    }
+    case Deliverable::kVorliskReference: {
+      static const standin::Plugin reference(REFERENCE_PATH("Vorlisk"));
+      plugin = &reference;
+      break;
+    }
+    case Deliverable::kTamberinReference: {
+      static const standin::Plugin reference(REFERENCE_PATH("Tamberin"));
+      plugin = &reference;
       break;
     }
   }

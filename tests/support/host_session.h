@@ -36,8 +36,16 @@ std::vector<double> Data(const mxArray* array);
 // Tamberin with unlimited output, kTamberinLimited with outputs limited to
 // [0, 1]. Linux ships the unlimited one and tests the limited behaviour as a
 // variant built beside it; Windows and macOS ship the limited one and have
-// no unlimited build.
-enum class Deliverable { kVorlisk, kTamberin, kTamberinLimited };
+// no unlimited build. kVorliskReference and kTamberinReference are the
+// reference build of the shipped plug-ins (scalar kernels, the platform's
+// pow), for programs built with REFERENCE_VARIANT_DIR.
+enum class Deliverable {
+  kVorlisk,
+  kTamberin,
+  kTamberinLimited,
+  kVorliskReference,
+  kTamberinReference,
+};
 const standin::Plugin& Load(Deliverable which);
 const char* Name(Deliverable which);
 

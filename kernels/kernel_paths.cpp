@@ -1,0 +1,13 @@
+#include "kernel_paths.h"
+
+namespace fast_kernels {
+
+const KernelPath kKernelPaths[cpu_path::kPathCount] = {
+    {cpu_path::Path::kScalar, "scalar", RuvelloScalar, StrandolScalar,
+     fixed_powers::ApplyPowerScalar},
+    {cpu_path::Path::kAvx2, "avx2", RuvelloAvx2, StrandolAvx2, fixed_powers::ApplyPowerAvx2},
+    {cpu_path::Path::kAvx512, "avx512", RuvelloAvx512, StrandolAvx512,
+     fixed_powers::ApplyPowerAvx512},
+};
+
+}  // namespace fast_kernels
