@@ -20,7 +20,9 @@ endif()
 
 # A Mach-O bundle keeps its global symbols (mexFunction and the host's
 # operations it imports); elsewhere every symbol table goes, the dynamic
-# symbols that the loader reads stay.
+# symbols that the loader reads stay. strip rewrites a PE file's header
+# with the current time unless SOURCE_DATE_EPOCH gives it one; 0 is what
+# the linker writes with --no-insert-timestamp.
 if(APPLE)
   set(MEX_STRIP_OPTIONS -x)
 else()
@@ -36,7 +38,8 @@ function(mex_deliverable_strip target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${unstripped_dir}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${unstripped_dir}/
-    COMMAND ${CMAKE_STRIP} ${MEX_STRIP_OPTIONS} $<TARGET_FILE:${target}>
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+            ${CMAKE_STRIP} ${MEX_STRIP_OPTIONS} $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()
 
