@@ -44,8 +44,6 @@ cp "$repository/cmake/linux/mexFunction.map" "$root/src/cmake/linux/"
 
 mkdir -p "$output"
 tarball=$(cd "$output" && pwd)/$top.tar.gz
-# A fixed order, owner, mode and time, and gzip without a name or time of
-# its own, so the same sources give the same file.
-tar -C "$staging" --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
-    --mode=u+rwX,go+rX,go-w --mtime='2026-01-01 00:00Z' -cf - "$top" | gzip -9 -n >"$tarball"
+# The same sources give the same file.
+"$repository/scripts/make-archive.sh" "$tarball" "$root"
 echo "$tarball"
