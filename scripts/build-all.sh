@@ -4,7 +4,8 @@
 # (build/release/<platform>), and lays out the release in dist/:
 #
 #   dist/README.txt             which folder is for which host
-#   dist/<platform>/            the plug-ins, their help files, LICENSE and a
+#   dist/<platform>/            the plug-ins, their help files, the
+#                               demonstration colorchecker.m, LICENSE and a
 #                               README.txt for that host (linux, windows,
 #                               macos, and octave with the ready-built .mex)
 #   dist/<name>-<platform>.*    each MATLAB platform's folder as an archive
@@ -49,13 +50,14 @@ for platform in "${platforms[@]}"; do
   quietly "$log" cmake --build --preset "$preset" -j"$jobs"
   folder=dist/$platform
   mkdir -p "$folder"
-  cp build/release/"$platform"/deliverables/"$platform"/*.mex* help/*.m LICENSE "$folder/"
+  cp build/release/"$platform"/deliverables/"$platform"/*.mex* help/*.m demo/colorchecker.m \
+     LICENSE "$folder/"
   release_text "README-$platform.txt" "$folder/README.txt"
 done
 
 octave_build=build/release/linux/deliverables
 mkdir -p dist/octave
-cp "$octave_build"/octave/*.mex help/*.m LICENSE dist/octave/
+cp "$octave_build"/octave/*.mex help/*.m demo/colorchecker.m LICENSE dist/octave/
 release_text README-octave.txt dist/octave/README.txt
 release_text README.txt dist/README.txt
 
