@@ -17,9 +17,10 @@ function run_package_suite (tarball)
     names = cellfun (@(p) p.name, installed, "UniformOutput", false);
     assert (names, {"vorlisk-tamberin"});
 
+    described = evalc ('pkg ("describe", "vorlisk-tamberin")');
+    assert (! isempty (strfind (described, "Package name:\n\tvorlisk-tamberin")));
     described = evalc ('pkg ("describe", "-verbose", "vorlisk-tamberin")');
     printf ("%s", described);
-    assert (! isempty (strfind (described, "Package name:\n\tvorlisk-tamberin")));
     assert (! isempty (regexp (described, "Provides:\\s+Colour conversion\\s+Vorlisk\\s+Tamberin")),
             "pkg describe lists no functions");
 
