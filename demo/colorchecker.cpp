@@ -3,6 +3,8 @@
 // to L*a*b*, and back through Tamberin, in the stand-in host.
 //
 // Usage: colorchecker [deliverable-folder]
+// The folder holds Vorlisk and Tamberin with this platform's extension; by
+// default the build's own deliverables folder.
 #include <math.h>
 #include <stdio.h>
 
@@ -80,8 +82,10 @@ int main(int argc, char** argv) {
   const double* lab = mxGetPr(lab_image);
   const double* back = mxGetPr(back_image);
 
+  // The same table as colorchecker.m prints in the host.
   printf("Colour-checker chart: sRGB -> Vorlisk -> L*a*b* -> Tamberin -> sRGB\n\n");
-  printf(" #  patch          sRGB (8-bit)      L*        a*        b*     round-trip error\n");
+  printf("                                                            round-trip error\n");
+  printf(" #  patch          sRGB (8-bit)      L*        a*        b*      (0-1)    (8-bit)\n");
   double worst = 0;
   for (int p = 0; p < 24; ++p) {
     const int i = PixelIndex(p);
@@ -90,12 +94,13 @@ int main(int argc, char** argv) {
       error = fmax(error, fabs(back[k * kPixels + i] - rgb[k * kPixels + i]));
     }
     worst = fmax(worst, error);
-    printf("%2d  %-13s  %3d %3d %3d   %8.4f  %8.4f  %8.4f     %.3e\n", p + 1, kChart[p].name,
-           kChart[p].rgb[0], kChart[p].rgb[1], kChart[p].rgb[2], lab[i], lab[kPixels + i],
-           lab[2 * kPixels + i], error);
+    printf("%2d  %-13s  %3d %3d %3d   %8.4f  %8.4f  %8.4f   %.3e   %.4f\n", p + 1,
+           kChart[p].name, kChart[p].rgb[0], kChart[p].rgb[1], kChart[p].rgb[2], lab[i],
+           lab[kPixels + i], lab[2 * kPixels + i], error, error * 255);
   }
-  printf("\nLargest round-trip error over all patches and channels: %.3e "
-         "(%.4f of one 8-bit step)\n",
+  printf("\nRound-trip error: the largest difference over the three channels between a\n"
+         "patch's sRGB values and what Tamberin gives back, on the plug-ins' 0-1 scale\n"
+         "and in 8-bit steps (1/255). Largest over all patches: %.3e (%.4f steps).\n",
          worst, worst * 255);
 
   mxDestroyArray(image);

@@ -16,7 +16,9 @@
 %   Windows and macOS and (0.999885, 1.0000311, 1.0000308) on Linux.
 %
 %   A NaN in any channel, or an infinite L*, gives NaN in all three outputs
-%   of its pixel. A complex input is converted from its real part and the
+%   of its pixel. An infinite a* or b* gives infinite channels:
+%   TAMBERIN([50 Inf 0]) is [Inf -Inf Inf] on Linux and in GNU Octave, and
+%   [1 0 1] on Windows and macOS (both infinite can give NaN). A complex input is converted from its real part and the
 %   result is real. VORLISK followed by TAMBERIN gives back the sRGB values
 %   to within about 2e-3; the two directions use slightly different
 %   constants, so the round trip is close to, but not exactly, the identity.
@@ -39,7 +41,9 @@
 %     rgb = Tamberin([50 0 0])
 %     % rgb is about [0.466270 0.466342 0.466342], a mid grey
 %
-%     img = Tamberin(Vorlisk(double(imread('photo.png')) / 255));
-%     imshow(min(max(img, 0), 1));
+%     lab = Vorlisk(im2double(imread('photo.png')));
+%     lab(:, :, 1) = min(lab(:, :, 1) * 1.2, 100);   % 20% lighter
+%     img = Tamberin(lab);
+%     imshow(min(max(img, 0), 1));   % within [0, 1] on every platform
 %
 %   See also VORLISK.

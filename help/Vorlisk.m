@@ -20,14 +20,18 @@
 %         VORLISK was called with no argument, or with more than one.
 %     Input data has to be double.
 %         IMG is of another class (single, an integer class, logical, char,
-%         cell, struct, function handle, ...).
+%         cell, struct, function handle, ...). Convert an image read with
+%         IMREAD with IM2DOUBLE, which scales 8-bit and 16-bit images alike
+%         to [0, 1].
 %     Input data has to be a full matrix, not a sparse one.
 %         IMG is a sparse double matrix; convert it with FULL first.
 %     sRGB input image has to be a [H, W, 3] matrix or a [H*W 3] matrix.
 %         IMG is neither N-by-3 nor H-by-W-by-3 (for example 3-by-5,
 %         H-by-W-by-4 or H-by-W-by-3-by-2).
 %     sRGB input image has to be in the interval [0 1].
-%         A component is below 0 or above 1, an infinity included.
+%         A component is below 0 or above 1, an infinity included. Values
+%         computed elsewhere can stray just outside [0, 1]; limit them
+%         first: VORLISK(MIN(MAX(IMG, 0), 1)).
 %     Array dimensions have to fit in 32-bit signed integers.
 %         GNU Octave only: a dimension of IMG is 2^31 or more.
 %
@@ -35,7 +39,7 @@
 %     lab = Vorlisk([1 0 0; 0.5 0.5 0.5])
 %     % lab is about [53.2329 80.1186 67.2212; 53.3890 0.0104896 -0.0036622]
 %
-%     img = double(imread('photo.png')) / 255;   % an 8-bit RGB image
-%     lab = Vorlisk(img);                         % H-by-W-by-3 L*a*b*
+%     img = im2double(imread('photo.png'));   % an 8- or 16-bit RGB image
+%     lab = Vorlisk(img);                      % H-by-W-by-3 L*a*b*
 %
 %   See also TAMBERIN.

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds the deliverables and runs the colour-checker demonstration in the
-# stand-in host.
+# Builds the Linux plug-ins and runs the colour-checker demonstration in the
+# stand-in host. Needs a compiler and CMake (installed when missing); the
+# build's output goes to build/demo.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target Vorlisk Tamberin colorchecker
+source scripts/quietly.sh
+scripts/install-deps.sh demo
+log=build/demo.log
+echo "Building the Linux plug-ins and the demonstration (log: $log)"
+mkdir -p build
+: >"$log"
+quietly "$log" cmake --preset demo
+quietly "$log" cmake --build --preset demo -j"${JOBS:-$(nproc)}"
+echo "Plug-ins: $(ls build/demo/deliverables/linux/*.mexa64 | tr '\n' ' ')"
 echo
-echo "Deliverables: $(ls build/default/deliverables/linux/*.mexa64 | tr '\n' ' ')"
-echo
-build/default/demo/colorchecker
+build/demo/demo/colorchecker

@@ -1,32 +1,64 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, and only
-# those that are missing. Runs apt-get as root (directly, or through sudo).
+# Installs the Debian packages that one of the project's commands needs, and
+# only those that are missing; says which, and what for, before it installs
+# them. Runs apt-get as root (directly, or through sudo).
+#
+#   scripts/install-deps.sh demo      the demonstration and the Linux plug-ins
+#                                     (a compiler and CMake)
+#   scripts/install-deps.sh release   all six deliverables, the Octave plug-ins
+#                                     and package, and the release files
+#   scripts/install-deps.sh test      everything the test command builds and runs
 set -euo pipefail
+purpose=${1:-test}
 
-packages=(
-  cmake make g++ binutils   # the build and readelf
-  libgtest-dev              # the tests
-  libmpfr-dev               # the oracle of the fixed-exponent powers
-  octave liboctave-dev      # GNU Octave as a host: octave-cli and mkoctfile
-  clang libclang-rt-14-dev  # fuzz targets (libFuzzer), ThreadSanitizer, the macOS cross build
-  valgrind                  # memcheck of the case tables
-  googletest                # its source, built for Windows by the cross build
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows cross build, objdump, dlltool
-  wine64                    # runs the Windows tests
-  lld llvm                  # the macOS cross build (ld64.lld), llvm-objdump and llvm-nm
-  util-linux                # flock, for the Wine prefix made on first use
+# Each entry: packages, then what they are for.
+demo=(
+  "cmake make g++|the build"
 )
+release=(
+  "${demo[@]}"
+  "octave liboctave-dev|the GNU Octave plug-ins and package (mkoctfile)"
+  "g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64|the Windows cross build, dlltool and strip"
+  "clang lld llvm|the macOS cross build (ld64.lld, llvm-strip)"
+  "zip|the Windows release archive"
+)
+test=(
+  "${release[@]}"
+  "binutils|readelf and objdump, for the form checks"
+  "libgtest-dev|the tests"
+  "googletest|its source, built for Windows by the cross build"
+  "libmpfr-dev|the oracle of the fixed-exponent powers"
+  "libclang-rt-14-dev|fuzz targets (libFuzzer) and ThreadSanitizer"
+  "valgrind|memcheck of the case tables"
+  "wine64|runs the Windows tests"
+  "util-linux|flock, for the Wine prefix made on first use"
+)
+case $purpose in
+  demo) entries=("${demo[@]}") ;;
+  release) entries=("${release[@]}") ;;
+  test) entries=("${test[@]}") ;;
+  *) echo "usage: $0 demo|release|test" >&2; exit 2 ;;
+esac
 
 missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$package")
+reasons=()
+for entry in "${entries[@]}"; do
+  absent=()
+  for package in ${entry%%|*}; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      absent+=("$package")
+  done
+  if [ ${#absent[@]} -gt 0 ]; then
+    missing+=("${absent[@]}")
+    reasons+=("  ${absent[*]}: ${entry#*|}")
+  fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+echo "Installing with apt-get, for '$purpose' (and what these packages need in turn):"
+printf '%s\n' "${reasons[@]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
   "${missing[@]}"

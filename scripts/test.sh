@@ -5,12 +5,14 @@
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the concurrency test under ThreadSanitizer, the Windows build with the same
 # case tables run under Wine, the macOS cross build's form checks, and both
-# fuzz targets for FUZZ_SECONDS each (default 60); finally gathers all six
-# deliverables in dist/.
+# fuzz targets for FUZZ_SECONDS each (default 60); finally builds the release
+# in dist/ and checks that two release builds from two other folders are
+# byte-identical. JOBS sets the builds' parallelism (default: the number of
+# processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-jobs=$(nproc)
+scripts/install-deps.sh test
+jobs=${JOBS:-$(nproc)}
 for preset in default sanitize tsan windows macos; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
@@ -19,5 +21,7 @@ for preset in default sanitize tsan windows macos; do
 done
 echo "=== fuzz"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
-echo "=== all deliverables"
+echo "=== release"
 scripts/build-all.sh
+echo "=== reproducible release"
+tests/reproducible/check_reproducible_release.sh

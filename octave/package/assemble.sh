@@ -2,10 +2,12 @@
 # Assembles the Octave package from the repository:
 #   assemble.sh <repository> <output folder>
 # writes <output folder>/vorlisk-tamberin-<version>.tar.gz, which
-# `pkg install` builds from source. The package holds DESCRIPTION and
-# COPYING, the help files in inst/, and in src/ the Makefile with the
-# plug-ins', gateway's and Octave adapter's sources in the repository's
-# layout.
+# `pkg install` builds from source. The package holds DESCRIPTION, INDEX
+# and the licence as COPYING; in inst/tests/ the Octave suite, which
+# `pkg test` runs (a folder off the path, so its helpers stay private); and
+# in src/ the Makefile, the help files (which it puts beside the plug-ins)
+# and the plug-ins', gateway's and Octave adapter's sources in the
+# repository's layout.
 set -euo pipefail
 repository=$(cd "$1" && pwd)
 output=$2
@@ -18,10 +20,19 @@ top=$name-$version
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 root=$staging/$top
-mkdir -p "$root/inst" "$root/src/octave" "$root/src/cmake/linux"
+mkdir -p "$root/inst/tests" "$root/src/help" "$root/src/octave" "$root/src/cmake/linux"
 
-cp "$package/DESCRIPTION" "$package/COPYING" "$root/"
-cp "$repository"/help/*.m "$root/inst/"
+cp "$package/DESCRIPTION" "$package/INDEX" "$root/"
+cp "$repository/LICENSE" "$root/COPYING"
+# The suite's tests and helpers; the runners and their check of where the
+# plug-ins were found are the build's own.
+for file in "$repository"/octave/tests/*.m; do
+  case $(basename "$file") in
+    run_*.m | expect_plugins_under.m) ;;
+    *) cp "$file" "$root/inst/tests/" ;;
+  esac
+done
+cp "$repository"/help/*.m "$root/src/help/"
 cp "$package/src/Makefile" "$root/src/"
 # Whole folders, so that a source added to the plug-ins comes along.
 cp -r "$repository/hostapi" "$repository/gateway" "$repository/plugins" "$repository/kernels" \
@@ -33,7 +44,6 @@ cp "$repository/cmake/linux/mexFunction.map" "$root/src/cmake/linux/"
 
 mkdir -p "$output"
 tarball=$(cd "$output" && pwd)/$top.tar.gz
-# A fixed order, owner and time, so the same sources give the same file.
-tar -C "$staging" --sort=name --owner=0 --group=0 --numeric-owner \
-    --mtime='2026-01-01 00:00Z' -czf "$tarball" "$top"
+# The same sources give the same file.
+"$repository/scripts/make-archive.sh" "$tarball" "$root"
 echo "$tarball"

@@ -112,16 +112,22 @@
 %! endfor
 
 ## Octave's dimensions are 64-bit. One that does not fit 32 bits gets the
-## host adapter's message instead of a truncated size; 2^31 - 1 fits. These
-## arrays are empty, so they take no memory. The class and storage tests
-## still come first.
+## host adapter's message instead of a truncated size, when the array has
+## the right shape; the class, storage and shape tests come first, so an
+## array of the wrong shape gets the shape message whichever dimension is
+## too large. 2^31 - 1 fits. These arrays are empty, so they take no memory.
 %!test
 %! too_large = "Array dimensions have to fit in 32-bit signed integers.\n";
 %! for p = 1:2
 %!   fn = str2func (plugins{p});
-%!   expect_message (plugins{p}, {zeros(2^31, 0)}, too_large);
+%!   shape_message = [kinds{p} " input image has to be a [H, W, 3] matrix or a [H*W 3] matrix.\n"];
 %!   expect_message (plugins{p}, {zeros(0, 2^31, 3)}, too_large);
-%!   expect_message (plugins{p}, {zeros(3, 0, 2^32 + 3)}, too_large);
+%!   expect_message (plugins{p}, {zeros(2^31, 0, 3)}, too_large);
+%!   expect_message (plugins{p}, {zeros(0, 2^31)}, shape_message);
+%!   expect_message (plugins{p}, {zeros(2^31, 0)}, shape_message);
+%!   expect_message (plugins{p}, {zeros(3, 0, 2^32 + 3)}, shape_message);
+%!   expect_message (plugins{p}, {zeros(2^31, 0, 2)}, shape_message);
+%!   expect_message (plugins{p}, {zeros(0, 2^31, 3, 2)}, shape_message);
 %!   expect_message (plugins{p}, {false(2^31, 0)}, class_message);
 %!   expect_message (plugins{p}, {sparse(2^31, 3)}, sparse_message);
 %!   assert (size (fn (zeros (2^31 - 1, 0, 3))), [2^31-1, 0, 3]);

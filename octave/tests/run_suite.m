@@ -3,21 +3,13 @@
 ## Runs every *_test.m file in this folder with Octave's own `test` against
 ## the plug-ins that Octave finds first on its path, after checking that
 ## Vorlisk and Tamberin are found under LOCATION (the build's deliverables
-## folder, or an installed package). The caller puts them on the path. Any
-## failing test block ends the run with an error, so octave-cli exits with a
-## failure status.
+## folder). The caller puts them on the path. Any failing test block ends the
+## run with an error, so octave-cli exits with a failure status. (An
+## installed package runs the same files through `pkg test`.)
 function run_suite (location)
   here = fileparts (mfilename ("fullpath"));
   addpath (here);
-  for name = {"Vorlisk", "Tamberin"}
-    found = which (name{1});
-    if (! strncmp (found, location, numel (location))
-        || ! strcmp (found(end-3:end), ".mex"))
-      error ("run_suite: %s is '%s', not a plug-in under %s", name{1}, found,
-             location);
-    endif
-    printf ("%s: %s\n", name{1}, found);
-  endfor
+  expect_plugins_under (location);
 
   files = dir (fullfile (here, "*_test.m"));
   failed = {};

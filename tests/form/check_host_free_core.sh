@@ -26,7 +26,9 @@ if [ -n "$operations" ]; then
 fi
 
 for library in "$@"; do
-  undefined=$("$nm" -u "$library" | grep -E '[[:space:]]_?(mex|mx)[A-Z]')
+  # The symbol table, and for a stripped shared object its dynamic one.
+  undefined=$({ "$nm" -u "$library" 2>/dev/null; "$nm" -D -u "$library" 2>/dev/null; } |
+              grep -E '[[:space:]]_?(mex|mx)[A-Z]')
   if [ -n "$undefined" ]; then
     echo "$library needs host operations:"; echo "$undefined"; fail=1
   fi

@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""How far Vorlisk's and Tamberin's values lie from the L*a*b* conversions of
+GNU Octave's image package (rgb2lab, lab2rgb) and of scikit-image
+(skimage.color.rgb2lab, lab2rgb), on the same pixels; the figures that the
+README quotes.
+
+    cmake --preset default && cmake --build --preset default -j
+    /usr/bin/python3 bench/peer_values.py
+
+Needs octave with octave-image, and python3-numpy and python3-skimage for
+/usr/bin/python3. The plug-ins are the Octave build's
+(build/default/deliverables/octave), which is the Linux build: Tamberin's
+output is not limited to [0, 1]. The pixels: every 8-bit grey, the 8-bit
+cube in steps of 5 (52^3 colours) and 10^5 uniform random sRGB values
+(seed 1).
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+from skimage import color
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PLUGINS = os.path.join(ROOT, "build", "default", "deliverables", "octave")
+
+OCTAVE_SCRIPT = r"""
+addpath('%(plugins)s');
+pkg load image;
+fid = fopen('%(pixels)s'); x = fread(fid, Inf, 'double'); fclose(fid);
+x = reshape(x, [], 3);
+ours = Vorlisk(x);
+ours_back = Tamberin(ours);
+theirs = rgb2lab(x);
+theirs_back = lab2rgb(theirs);
+fid = fopen('%(results)s', 'w');
+fwrite(fid, [ours(:); ours_back(:); theirs(:); theirs_back(:)], 'double');
+fclose(fid);
+"""
+
+
+def pixels():
+    levels = np.arange(256) / 255.0
+    greys = np.repeat(levels[:, None], 3, axis=1)
+    step = np.arange(0, 256, 5) / 255.0
+    cube = np.stack(np.meshgrid(step, step, step, indexing="ij"), axis=-1).reshape(-1, 3)
+    rng = np.random.default_rng(1)
+    uniform = rng.random((100000, 3))
+    return np.concatenate([greys, cube, uniform]), len(greys)
+
+
+def in_octave(x):
+    with tempfile.TemporaryDirectory() as scratch:
+        pixel_file = os.path.join(scratch, "pixels.bin")
+        result_file = os.path.join(scratch, "results.bin")
+        np.asfortranarray(x).T.tofile(pixel_file)  # column-major: channel planes
+        script = OCTAVE_SCRIPT % {"plugins": PLUGINS, "pixels": pixel_file,
+                                  "results": result_file}
+        subprocess.run(["octave-cli", "--no-gui", "--norc", "--quiet", "--eval", script],
+                       check=True)
+        flat = np.fromfile(result_file)
+    n = len(x)
+    parts = [flat[k * 3 * n:(k + 1) * 3 * n].reshape(3, n).T for k in range(4)]
+    return parts  # ours, ours_back, theirs, theirs_back
+
+
+def largest(a, b):
+    return np.nanmax(np.abs(a - b), axis=0)
+
+
+def main():
+    if not os.path.exists(os.path.join(PLUGINS, "Vorlisk.mex")):
+        sys.exit("build the Octave plug-ins first: cmake --build --preset default")
+    x, n_greys = pixels()
+    ours, ours_back, octave_lab, octave_back = in_octave(x)
+    sk_lab = color.rgb2lab(x[None, :, :])[0]
+    sk_back = color.lab2rgb(sk_lab[None, :, :])[0]
+
+    print("%d pixels: %d greys, the 8-bit cube in steps of 5, 10^5 uniform" % (len(x), n_greys))
+    print()
+    print("Largest difference from Vorlisk, per channel (L*, a*, b*):")
+    for name, lab in (("Octave image rgb2lab", octave_lab), ("scikit-image rgb2lab", sk_lab)):
+        print("  %-22s %s" % (name, "  ".join("%.4f" % v for v in largest(ours, lab))))
+    print("  (Octave against scikit-image: %s)" %
+          "  ".join("%.2g" % v for v in largest(octave_lab, sk_lab)))
+    print()
+    grey = 200
+    print("Grey %d (sRGB %d/255 in all three channels), L*, a*, b*:" % (grey, grey))
+    for name, lab in (("Vorlisk", ours), ("Octave image rgb2lab", octave_lab),
+                      ("scikit-image rgb2lab", sk_lab)):
+        print("  %-22s %s" % (name, "  ".join("%+.4g" % v for v in lab[grey])))
+    greys_ours = ours[:n_greys]
+    print("  largest |a*|, |b*| of Vorlisk over all 256 greys: %.4f, %.4f" %
+          (np.max(np.abs(greys_ours[:, 1])), np.max(np.abs(greys_ours[:, 2]))))
+    print()
+    print("Round trip, largest difference from the sRGB input (any channel):")
+    for name, back in (("Vorlisk then Tamberin", ours_back),
+                       ("Octave image", octave_back), ("scikit-image", sk_back)):
+        print("  %-22s %.2g" % (name, np.nanmax(np.abs(back - x))))
+    print()
+    beyond = (ours_back < 0) | (ours_back > 1)
+    print("Tamberin(Vorlisk(x)) outside [0, 1] (Linux and Octave builds): "
+          "%d of %d pixels, from %.3g to 1 + %.3g" %
+          (np.count_nonzero(beyond.any(axis=1)), len(x), ours_back.min(), ours_back.max() - 1))
+    for rgb in ([1, 0, 0], [0, 1, 0], [0, 0, 1], [1, 1, 1]):
+        lab = ours[np.flatnonzero((x == rgb).all(axis=1))[0]]
+        back = ours_back[np.flatnonzero((x == rgb).all(axis=1))[0]]
+        print("  %s -> %s" % (rgb, "  ".join("%.7f" % v for v in back)))
+
+
+if __name__ == "__main__":
+    main()
