@@ -159,6 +159,19 @@ std::vector<CallCase> Cases() {
   const int kSmall = 3, kLarge = 4099;
   std::vector<double> out_of_range = Srgb(kLarge, 3);
   out_of_range[3 * size_t(kLarge) - 1] = 1.5;  // B of the last pixel
+  // Pixels whose steps show the environment: subnormal L* (read as zero
+  // with denormals-are-zero) and Y = L* / 903.3 subnormal (flushed with
+  // flush-to-zero), which with a* = b* = 0 make the linear RGB and the
+  // unlimited output subnormal or tiny; inf - inf (invalid) and cubes and
+  // sums beyond the range of doubles (overflow), which raise exceptions.
+  // Enough of them for the vector path.
+  const double steps[][3] = {{-1e-310, 0, 0}, {1e-305, 0, 0}, {-1e-305, 0, 0},
+                             {kInf, -kInf, 0}, {1e200, 0, 0},  {0, 1e308, -1e308}};
+  const int kSteps = 40;
+  std::vector<double> showing(3 * kSteps);
+  for (int i = 0; i < kSteps; ++i) {
+    for (int k = 0; k < 3; ++k) showing[size_t(k) * kSteps + i] = steps[i % 6][k];
+  }
   return {
       {"Vorlisk, small", true, {kSmall, 3}, Srgb(kSmall, 1), ""},
       {"Vorlisk, large", true, {kLarge, 1, 3}, Srgb(kLarge, 2), ""},
@@ -166,6 +179,7 @@ std::vector<CallCase> Cases() {
        "sRGB input image has to be in the interval [0 1].\n"},
       {"Tamberin, small", false, {kSmall, 3}, Lab(kSmall, 4), ""},
       {"Tamberin, large", false, {kLarge, 1, 3}, Lab(kLarge, 5), ""},
+      {"Tamberin, subnormal and exceptional steps", false, {kSteps, 3}, showing, ""},
       {"Tamberin, wrong shape", false, {12, 4}, Lab(16, 6),
        "Lab input image has to be a [H, W, 3] matrix or a [H*W 3] matrix.\n"},
   };
