@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the six deliverables, for Linux, Windows and macOS, and gathers
-# them in dist/<platform>/, each platform's folder with the plug-ins' help
-# files (help/*.m) beside them when the project has them; and the GNU Octave
+# Builds the eight deliverables, for Linux, Windows, macOS on Intel and
+# macOS on Apple silicon (macos-arm64), and gathers them in
+# dist/<platform>/, each platform's folder with the plug-ins' help files
+# (help/*.m) beside them when the project has them; and the GNU Octave
 # package, which Octave builds from source, in dist/octave/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 rm -rf dist
-for platform in linux windows macos; do
+for platform in linux windows macos macos-arm64; do
   case $platform in
     linux) preset=default ;;
     *) preset=$platform ;;

@@ -13,7 +13,10 @@ packages=(
   googletest                # its source, built for Windows by the cross build
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows cross build, objdump, dlltool
   wine64                    # runs the Windows tests
-  lld llvm                  # the macOS cross build (ld64.lld), llvm-objdump and llvm-nm
+  lld llvm                  # the macOS cross builds (ld64.lld), llvm-objdump and llvm-nm
+  python3                   # the arm64 macOS form check (code signature) and its controls
+  g++-aarch64-linux-gnu     # the 64-bit Arm Linux build, its C library and objdump
+  qemu-user                 # runs that build's tests (qemu-aarch64)
   util-linux                # flock, for the Wine prefix made on first use
 )
 
