@@ -1,6 +1,6 @@
 # Flags of the translation units that hold one instruction set's copy of the
-# fast kernels and powers. Only those units get them; everything else stays
-# plain x86-64.
+# fast kernels and powers (x86-64 only). Only those units get them;
+# everything else stays plain x86-64.
 set(COLOUR_AVX2_FLAGS -mavx2 -mfma)
 set(COLOUR_AVX512_FLAGS -mavx512f -mavx512dq -mavx2 -mfma)
 if(WIN32)

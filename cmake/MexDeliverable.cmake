@@ -66,7 +66,7 @@ function(add_mex_deliverable target)
   endif()
   target_link_libraries(${target} PRIVATE mx mex mat)
   set_target_properties(${target} PROPERTIES
-    SUFFIX .mexa64
+    SUFFIX .${COLOUR_DELIVERABLE_SUFFIX}
     SKIP_BUILD_RPATH ON
     LINK_DEPENDS ${MEX_DELIVERABLE_MAP})
   target_link_options(${target} PRIVATE

@@ -7,6 +7,7 @@
 
 namespace cpu_path {
 
+#if defined(__x86_64__) || defined(_M_X64)
 enum class Path {
   kScalar,  // any x86-64 CPU
   kAvx2,    // AVX2 and FMA, with the YMM state enabled by the OS
@@ -15,6 +16,13 @@ enum class Path {
 
 // The number of paths; each path's number is its place in tables of paths.
 constexpr int kPathCount = 3;
+#else
+// 64-bit Arm: the scalar path alone (cpu_path_arm64.cpp).
+enum class Path {
+  kScalar,
+};
+constexpr int kPathCount = 1;
+#endif
 
 // The fastest path this CPU and OS support. Costs one CPUID round (which a
 // virtual machine may trap): callers with little work skip it.

@@ -11,6 +11,10 @@
 // numeric libraries set flush-to-zero), so each call saves the host's
 // control register, converts in the fixed environment and puts the host's
 // back, status flags included, before it returns or ends with a message.
+//
+// On x86-64 that register is MXCSR, which holds the status flags too. On
+// 64-bit Arm it is FPCR, and the status flags stand in FPSR, which is saved
+// and restored with it.
 #ifndef CPU_FLOAT_ENVIRONMENT_H
 #define CPU_FLOAT_ENVIRONMENT_H
 
@@ -18,10 +22,17 @@
 
 namespace float_environment {
 
-// The host's control register as it was when the conversion began (MXCSR).
+// The host's registers as they were when the conversion began.
+#if defined(__aarch64__) || defined(_M_ARM64)
 struct HostState {
-  uint32_t control;
+  uint64_t control;  // FPCR
+  uint64_t status;   // FPSR
 };
+#else
+struct HostState {
+  uint32_t control;  // MXCSR
+};
+#endif
 
 // Saves the host's state and sets the conversions' environment: round to
 // nearest, no flush-to-zero, no denormals-are-zero, every exception masked.

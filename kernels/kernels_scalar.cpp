@@ -1,4 +1,5 @@
-// Ruvello and Strandol for any x86-64 CPU.
+// Ruvello and Strandol for any CPU: every x86-64 one, and 64-bit Arm, where
+// this is the only path.
 #include "lanes_scalar.h"
 #include "kernel_paths.h"
 #include "kernel_loops.h"

@@ -1,9 +1,11 @@
 // One double per "vector": the lane type of the scalar path, for any x86-64
-// CPU. It performs exactly the IEEE operations of the vector lane types, so
-// every algorithm written over lanes gives the same bits on every path.
-// Exact products use Dekker's splitting instead of a fused multiply-add: the
-// exact error of a product is unique, so the bits equal those of an fma, and
-// the scalar path needs neither FMA hardware nor a library call.
+// CPU and for 64-bit Arm. It performs exactly the IEEE operations of the
+// vector lane types, so every algorithm written over lanes gives the same
+// bits on every path. On x86-64 exact products use Dekker's splitting instead
+// of a fused multiply-add, so that the scalar path needs neither FMA hardware
+// nor a library call; every 64-bit Arm CPU has the fused instruction, which
+// computes the product's error directly. The exact error of a product is
+// unique, so both give the same bits.
 //
 // Everything is in an unnamed namespace: each translation unit gets its own
 // copy, so the linker can never swap in a copy compiled for another ISA.
@@ -41,6 +43,13 @@ inline Doubles operator/(Doubles a, Doubles b) { return Doubles{a.v / b.v}; }
 
 // hi + lo == a * b exactly, hi the rounded product (a, b far from overflow
 // and underflow).
+#if defined(__aarch64__)
+inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
+  const double p = a.v * b.v;
+  hi->v = p;
+  lo->v = __builtin_fma(a.v, b.v, -p);  // one fnmsub: a * b - p, rounded once
+}
+#else
 inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
   const double split = 134217729.0;  // 2^27 + 1
   double p = a.v * b.v;
@@ -54,6 +63,7 @@ inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
   hi->v = p;
   lo->v = e;
 }
+#endif
 
 // The x86 min/max rule: the second operand when either is NaN.
 inline Doubles Min(Doubles a, Doubles b) { return Doubles{a.v < b.v ? a.v : b.v}; }

@@ -1,4 +1,4 @@
-// The fixed-exponent powers for any x86-64 CPU.
+// The fixed-exponent powers for any CPU (x86-64 or 64-bit Arm).
 #include "lanes_scalar.h"
 #include "pow_array.h"
 

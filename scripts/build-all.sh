@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the six deliverables (Linux, Windows, macOS), the ready-built GNU
+# Builds the eight deliverables (Linux, Windows, macOS on Intel and on Apple
+# silicon), the ready-built GNU
 # Octave plug-ins and the Octave package in release builds of their own
 # (build/release/<platform>), and lays out the release in dist/:
 #
@@ -7,7 +8,8 @@
 #   dist/<platform>/            the plug-ins, their help files, the
 #                               demonstration colorchecker.m, LICENSE and a
 #                               README.txt for that host (linux, windows,
-#                               macos, and octave with the ready-built .mex)
+#                               macos, macos-arm64, and octave with the
+#                               ready-built .mex)
 #   dist/<name>-<platform>.*    each MATLAB platform's folder as an archive
 #   dist/<name>.tar.gz          the Octave package, as `pkg install` takes it
 #   dist/SHA256SUMS             the checksum of every other file in dist/
@@ -24,7 +26,7 @@ jobs=${JOBS:-$(nproc)}
 # The MATLAB platforms: each is built by the preset release-<platform>,
 # which puts its plug-ins in deliverables/<platform>/; the Linux build also
 # makes the Octave plug-ins and package.
-platforms=(linux windows macos)
+platforms=(linux windows macos macos-arm64)
 archive_suffix() {
   case $1 in
     windows) echo zip ;;

@@ -5,7 +5,7 @@
 #
 #   scripts/install-deps.sh demo      the demonstration and the Linux plug-ins
 #                                     (a compiler and CMake)
-#   scripts/install-deps.sh release   all six deliverables, the Octave plug-ins
+#   scripts/install-deps.sh release   all eight deliverables, the Octave plug-ins
 #                                     and package, and the release files
 #   scripts/install-deps.sh test      everything the test command builds and runs
 set -euo pipefail
@@ -19,7 +19,7 @@ release=(
   "${demo[@]}"
   "octave liboctave-dev|the GNU Octave plug-ins and package (mkoctfile)"
   "g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64|the Windows cross build, dlltool and strip"
-  "clang lld llvm|the macOS cross build (ld64.lld, llvm-strip)"
+  "clang lld llvm|the macOS cross builds, Intel and Apple silicon (ld64.lld, llvm-strip)"
   "zip|the Windows release archive"
 )
 test=(
@@ -31,6 +31,9 @@ test=(
   "libclang-rt-14-dev|fuzz targets (libFuzzer) and ThreadSanitizer"
   "valgrind|memcheck of the case tables"
   "wine64|runs the Windows tests"
+  "python3|the Apple-silicon form check (its code signature) and its controls"
+  "g++-aarch64-linux-gnu|the 64-bit Arm Linux build, its C library and objdump"
+  "qemu-user|runs that build's tests (qemu-aarch64)"
   "util-linux|flock, for the Wine prefix made on first use"
 )
 case $purpose in

@@ -4,8 +4,10 @@
 # package and suite, and the case tables under valgrind's memcheck), the
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the concurrency test under ThreadSanitizer, the Windows build with the same
-# case tables run under Wine, the macOS cross build's form checks, and both
-# fuzz targets for FUZZ_SECONDS each (default 60); finally builds the release
+# case tables run under Wine, the form checks of the macOS cross builds for
+# Intel and for Apple silicon, the 64-bit Arm Linux build with the case
+# tables under qemu and the plain build's bits, and both fuzz targets for
+# FUZZ_SECONDS each (default 60); finally builds the release
 # in dist/ and checks that two release builds from two other folders are
 # byte-identical. JOBS sets the builds' parallelism (default: the number of
 # processors).
@@ -13,7 +15,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs=${JOBS:-$(nproc)}
-for preset in default sanitize tsan windows macos; do
+# linux-aarch64 compares with the bits that the default build records.
+for preset in default sanitize tsan windows macos macos-arm64 linux-aarch64; do
   echo "=== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"

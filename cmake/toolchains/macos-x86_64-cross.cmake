@@ -1,30 +1,8 @@
-# macOS x86-64 from Linux with Debian's clang and ld64.lld, without an Apple
-# SDK: the plug-ins compile against a minimal header of our own
-# (cmake/macos/include) and link against text stubs (.tbd) of our own for
-# the host's libraries and libSystem (cmake/macos/stubs). Only the
-# deliverables are built; nothing here can run.
+# macOS x86-64 (Intel Macs) from Linux with Debian's clang and ld64.lld,
+# without an Apple SDK (macos-cross.cmake).
 #
 # Minimum macOS 11.0 (Big Sur): no newer than the oldest system that the
 # host's recent Intel releases still support, so the bundles load on every
-# Mac that runs such a host. It is the default of CMAKE_OSX_DEPLOYMENT_TARGET
-# and can be overridden on the command line.
-set(CMAKE_SYSTEM_NAME Darwin)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_OSX_ARCHITECTURES x86_64 CACHE STRING "")
-set(CMAKE_OSX_DEPLOYMENT_TARGET 11.0 CACHE STRING "Minimum macOS version")
-
-set(CMAKE_C_COMPILER clang)
-set(CMAKE_CXX_COMPILER clang++)
-set(CMAKE_C_COMPILER_TARGET x86_64-apple-macos${CMAKE_OSX_DEPLOYMENT_TARGET})
-set(CMAKE_CXX_COMPILER_TARGET x86_64-apple-macos${CMAKE_OSX_DEPLOYMENT_TARGET})
-set(CMAKE_AR llvm-ar CACHE FILEPATH "")
-set(CMAKE_RANLIB llvm-ranlib CACHE FILEPATH "")
-foreach(kind EXE SHARED MODULE)
-  set(CMAKE_${kind}_LINKER_FLAGS_INIT -fuse-ld=lld)
-endforeach()
-
-# No SDK, so the compiler checks cannot link a program.
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-
-# Tells cmake/macos/MexDeliverableMacos.cmake to use our header and stubs.
-set(COLOUR_MACOS_WITHOUT_SDK ON)
+# Mac that runs such a host.
+set(MACOS_CROSS_ARCH x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/macos-cross.cmake)

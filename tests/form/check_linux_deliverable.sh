@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
+# check_linux_deliverable.sh <x86_64|arm64> <file>
+#
 # Checks that a file has the form of a Linux plug-in deliverable, with the
 # platform's own tools (readelf):
-# - an x86-64 shared object exporting mexFunction alone, under version MEX;
+# - a shared object for the architecture given (x86-64, or 64-bit Arm for
+#   the Arm build that the tests run under qemu), exporting mexFunction
+#   alone, under version MEX;
 # - needing the host's libmx.so, libmex.so, libmat.so and the math and C
 #   libraries, and nothing else (no C++ runtime, no libgcc_s);
 # - no RPATH or RUNPATH;
@@ -9,13 +13,19 @@
 # - no initialisers or exit handlers.
 # Prints every violation and exits 1 if there is any.
 set -u
-file=$1
+arch=$1
+file=$2
 fail=0
 problem() { echo "$file: $*"; fail=1; }
 
+case $arch in
+  x86_64) machine='Advanced Micro Devices X86-64' ;;
+  arm64) machine='AArch64' ;;
+  *) echo "unknown architecture $arch"; exit 1 ;;
+esac
 header=$(readelf -h -W "$file") || { echo "$file: not an ELF file"; exit 1; }
 grep -q 'Type:[[:space:]]*DYN' <<<"$header" || problem "not a shared object"
-grep -q 'Machine:[[:space:]]*Advanced Micro Devices X86-64' <<<"$header" || problem "not x86-64"
+grep -q "Machine:[[:space:]]*$machine\$" <<<"$header" || problem "not $arch"
 
 # Defined dynamic symbols (section index not UND), global or weak, leaving
 # out the absolute symbol the linker adds for the version node itself.

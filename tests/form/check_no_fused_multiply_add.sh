@@ -3,13 +3,14 @@
 #
 # Fails if the machine code in the file (an object file or a linked
 # library, of any platform the given objdump reads: GNU objdump or
-# llvm-objdump) holds a fused multiply-add instruction: FMA3 and AVX-512
-# (vfmadd*, vfmsub*, vfnmadd*, vfnmsub*, vfmaddsub*, vfmsubadd*) and FMA4
-# (vfmaddpd, vfnmsubsd, ...). The conversions must round every product and
-# every sum on its own. With symbols given, only those functions are
-# disassembled (to check chosen kernels of a file that also holds code
-# allowed to fuse); without, all of the file's code is.
+# llvm-objdump) holds a fused multiply-add instruction (fused_mnemonics.sh):
+# on x86-64 FMA3, AVX-512 and FMA4, on 64-bit Arm the scalar, Advanced SIMD
+# and SVE forms. The conversions must round every product and every sum on
+# their own. With symbols given, only those functions are disassembled (to
+# check chosen kernels of a file that also holds code allowed to fuse);
+# without, all of the file's code is.
 set -u
+. "$(dirname "$0")/fused_mnemonics.sh"
 objdump=$1
 file=$2
 shift 2
@@ -32,7 +33,7 @@ if [ "$instructions" -eq 0 ]; then
   exit 1
 fi
 
-fused=$(grep -E '[[:space:]]vfn?m(add|sub)[0-9a-z]*[[:space:]]' <<<"$listing")
+fused=$(grep -E "[[:space:]]$FUSED_MNEMONICS[[:space:]]" <<<"$listing")
 if [ -n "$fused" ]; then
   echo "$file: fused multiply-add instructions:"
   echo "$fused"

@@ -6,9 +6,12 @@
 # steps and pixel loops of every path) in the file holds a fused
 # multiply-add instruction, or if no function of the powers
 # (fixed_powers::...) holds one, which would mean that this check does not
-# see them (or that the vector paths are missing). Reads any file the given
-# objdump reads (GNU objdump or llvm-objdump).
+# see them (or that the vector paths, or on 64-bit Arm the scalar path's
+# fused exact products, are missing). Reads any file the given objdump reads
+# (GNU objdump or llvm-objdump), of x86-64 or 64-bit Arm
+# (fused_mnemonics.sh).
 set -u
+. "$(dirname "$0")/fused_mnemonics.sh"
 objdump=$1
 file=$2
 if "$objdump" --version | grep -q LLVM; then
@@ -16,9 +19,9 @@ if "$objdump" --version | grep -q LLVM; then
 else
   listing=$("$objdump" -d -C --no-show-raw-insn "$file")
 fi || { echo "$file: cannot disassemble"; exit 1; }
-report=$(awk '
+report=$(awk -v fused="[ \t]$FUSED_MNEMONICS[ \t]" '
   /^[0-9a-f]+ <.*>:$/ { name = $0; next }
-  /[ \t]vfn?m(add|sub)[0-9a-z]*[ \t]/ {
+  $0 ~ fused {
     if (index(name, "fast_kernels::") && !index(name, "fixed_powers::")) bad[name]++
     if (index(name, "fixed_powers::")) powers++
   }
