@@ -110,9 +110,9 @@ void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, cpu_path:
   const int64_t n = 65536;
   std::vector<double> in(n), out(n);
   double lo = 0.0894, hi = 1.0;  // (c + 0.055) / 1.055 for c above 0.03928
-  if (power == fixed_powers::FixedPower::kPowOneThird) lo = 0.00886, hi = 1.0;
-  if (power == fixed_powers::FixedPower::kCube) lo = 0.207, hi = 1.3;
-  if (power == fixed_powers::FixedPower::kPow5_12) lo = 0.0032, hi = 1.0;
+  if (power == fixed_powers::FixedPower::kCompand) lo = 0.00886, hi = 1.0;
+  if (power == fixed_powers::FixedPower::kDecompand) lo = 0.207, hi = 1.3;
+  if (power == fixed_powers::FixedPower::kEncode) lo = 0.0032, hi = 1.0;
   for (int64_t i = 0; i < n; ++i) in[i] = lo + (hi - lo) * ((i * 7919) % n) / double(n);
   for (auto _ : state) {
     switch (path) {
@@ -132,10 +132,10 @@ void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, cpu_path:
   BENCHMARK_CAPTURE(BM_Power, name##_scalar, power, cpu_path::Path::kScalar)->Unit(benchmark::kMicrosecond); \
   BENCHMARK_CAPTURE(BM_Power, name##_avx2, power, cpu_path::Path::kAvx2)->Unit(benchmark::kMicrosecond);     \
   BENCHMARK_CAPTURE(BM_Power, name##_avx512, power, cpu_path::Path::kAvx512)->Unit(benchmark::kMicrosecond)
-POWER_BENCHMARKS(pow2_4, fixed_powers::FixedPower::kPow2_4);
-POWER_BENCHMARKS(pow_one_third, fixed_powers::FixedPower::kPowOneThird);
-POWER_BENCHMARKS(cube, fixed_powers::FixedPower::kCube);
-POWER_BENCHMARKS(pow5_12, fixed_powers::FixedPower::kPow5_12);
+POWER_BENCHMARKS(pow2_4, fixed_powers::FixedPower::kLinearise);
+POWER_BENCHMARKS(pow_one_third, fixed_powers::FixedPower::kCompand);
+POWER_BENCHMARKS(cube, fixed_powers::FixedPower::kDecompand);
+POWER_BENCHMARKS(pow5_12, fixed_powers::FixedPower::kEncode);
 
 // The platform's pow on the same values, for the reference kernels' share.
 void BM_PlatformPow(benchmark::State& state, double exponent) {

@@ -7,6 +7,7 @@ packages=(
   cmake make g++ binutils   # the build and readelf
   libgtest-dev              # the tests
   libmpfr-dev               # the oracle of the fixed-exponent powers
+  python3-mpmath            # the powers' table generators, run by a test
   octave liboctave-dev      # GNU Octave as a host: octave-cli and mkoctfile
   clang libclang-rt-14-dev  # fuzz targets (libFuzzer) and ThreadSanitizer
   valgrind                  # memcheck of the case tables

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(AllPaths, FastKernelsOnPath,
 TEST(FastKernels, CompandingThresholdIsThePowerOfEpsilon) {
   const double epsilon = 0.008856;
   double root = 0;
-  fixed_powers::ApplyPowerScalar(fixed_powers::FixedPower::kPowOneThird, &epsilon, &root, 1);
+  fixed_powers::ApplyPowerScalar(fixed_powers::FixedPower::kCompand, &epsilon, &root, 1);
   EXPECT_EQ(root, 0.20689303442296383);
 }
 

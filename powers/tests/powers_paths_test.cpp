@@ -16,8 +16,8 @@ namespace {
 
 using fixed_powers::FixedPower;
 
-const FixedPower kAllPowers[] = {FixedPower::kPow2_4, FixedPower::kPowOneThird,
-                                 FixedPower::kCube, FixedPower::kPow5_12};
+const FixedPower kAllPowers[] = {FixedPower::kLinearise, FixedPower::kCompand,
+                                 FixedPower::kDecompand, FixedPower::kEncode};
 
 using double_bits::BitsOf;
 using double_bits::FromBits;
@@ -87,20 +87,20 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
   };
   const double inf = INFINITY;
   const Case cases[] = {
-      {FixedPower::kPow2_4, 1.0, 1.0},         {FixedPower::kPow2_4, 0.0, 0.0},
-      {FixedPower::kPow2_4, -0.0, 0.0},        {FixedPower::kPow2_4, inf, inf},
-      {FixedPower::kPow2_4, -inf, inf},        {FixedPower::kPow2_4, -0.5, NAN},
-      {FixedPower::kPow2_4, NAN, NAN},         {FixedPower::kPow2_4, 1e300, inf},
-      {FixedPower::kPow2_4, 1e-300, 0.0},      {FixedPower::kPowOneThird, 1.0, 1.0},
-      {FixedPower::kPowOneThird, 0.0, 0.0},    {FixedPower::kPowOneThird, inf, inf},
-      {FixedPower::kPowOneThird, -8.0, NAN},   {FixedPower::kPowOneThird, NAN, NAN},
-      {FixedPower::kPow5_12, 1.0, 1.0},        {FixedPower::kPow5_12, inf, inf},
-      {FixedPower::kPow5_12, NAN, NAN},        {FixedPower::kPow5_12, -1.0, NAN},
-      {FixedPower::kCube, 3.0, 27.0},          {FixedPower::kCube, -2.0, -8.0},
-      {FixedPower::kCube, 0.5, 0.125},         {FixedPower::kCube, -0.0, -0.0},
-      {FixedPower::kCube, inf, inf},           {FixedPower::kCube, -inf, -inf},
-      {FixedPower::kCube, 1e103, inf},         {FixedPower::kCube, NAN, NAN},
-      {FixedPower::kCube, 0x1p-358, 0x1p-1074}, {FixedPower::kCube, 0x1p-400, 0.0},
+      {FixedPower::kLinearise, 1.0, 1.0},         {FixedPower::kLinearise, 0.0, 0.0},
+      {FixedPower::kLinearise, -0.0, 0.0},        {FixedPower::kLinearise, inf, inf},
+      {FixedPower::kLinearise, -inf, inf},        {FixedPower::kLinearise, -0.5, NAN},
+      {FixedPower::kLinearise, NAN, NAN},         {FixedPower::kLinearise, 1e300, inf},
+      {FixedPower::kLinearise, 1e-300, 0.0},      {FixedPower::kCompand, 1.0, 1.0},
+      {FixedPower::kCompand, 0.0, 0.0},    {FixedPower::kCompand, inf, inf},
+      {FixedPower::kCompand, -8.0, NAN},   {FixedPower::kCompand, NAN, NAN},
+      {FixedPower::kEncode, 1.0, 1.0},        {FixedPower::kEncode, inf, inf},
+      {FixedPower::kEncode, NAN, NAN},        {FixedPower::kEncode, -1.0, NAN},
+      {FixedPower::kDecompand, 3.0, 27.0},          {FixedPower::kDecompand, -2.0, -8.0},
+      {FixedPower::kDecompand, 0.5, 0.125},         {FixedPower::kDecompand, -0.0, -0.0},
+      {FixedPower::kDecompand, inf, inf},           {FixedPower::kDecompand, -inf, -inf},
+      {FixedPower::kDecompand, 1e103, inf},         {FixedPower::kDecompand, NAN, NAN},
+      {FixedPower::kDecompand, 0x1p-358, 0x1p-1074}, {FixedPower::kDecompand, 0x1p-400, 0.0},
   };
   for (const Case& c : cases) {
     double got = 0;
