@@ -8,6 +8,7 @@
 
 #include "double_double.h"
 #include "fixed_powers.h"
+#include "lanes_triple.h"
 
 namespace fixed_powers {
 namespace {
@@ -38,9 +39,10 @@ inline typename L::D CubeNormal(typename L::D s, typename L::D exponent_adjust) 
   return AsDoubles(AsBits(magnitude_cube) | sign);
 }
 
-// s^3 for every double s.
+// s^3 for every double s, one register (never inlined, see
+// FIXED_POWER_ENTRY).
 template <class L>
-FIXED_POWER_ENTRY typename L::D PowDecompand(typename L::D s) {
+FIXED_POWER_ENTRY typename L::D CubeEntry(typename L::D s) {
   using D = typename L::D;
   D magnitude = AsDoubles(AsBits(s) & L::SplatBits(~kSignBit));
   // For 2^-300 <= |s| <= 2^300 the products below are those of CubeNormal
@@ -61,6 +63,24 @@ FIXED_POWER_ENTRY typename L::D PowDecompand(typename L::D s) {
   // Zeros and infinities are their own cubes; NaN comes back quieted.
   D special = Select(magnitude == magnitude, s, s + s);
   return Select(normal | subnormal, computed, special);
+}
+
+// The call on a lane type: one entry call per register (as in fast_pow.h).
+template <class L>
+struct CubeCall {
+  static typename L::D Of(typename L::D s) { return CubeEntry<L>(s); }
+};
+
+template <class L>
+struct CubeCall<lanes_triple::Lanes<L>> {
+  static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D s) {
+    return {CubeEntry<L>(s.a), CubeEntry<L>(s.b), CubeEntry<L>(s.c)};
+  }
+};
+
+template <class L>
+inline typename L::D PowDecompand(typename L::D s) {
+  return CubeCall<L>::Of(s);
 }
 
 }  // namespace

@@ -66,74 +66,90 @@ inline typename L::D Series(typename L::D r, typename L::D r2) {
   }
 }
 
-// The accurate Pow in the lanes whose fast result was rejected. A register
-// with no rejected lane skips it; the three registers of the three-channel
-// lane type decide one by one, so a rejected lane costs one register's Pow.
+// The accurate Pow in the lanes whose fast result was rejected, out of line:
+// the fast phase then needs no stack frame of its own.
 template <class L>
-struct AccurateWhereRejected {
-  static typename L::D Mend(typename L::M accepted, typename L::D fast, typename L::D x,
-                            double y) {
-    if (All(accepted)) return fast;
-    return Select(accepted, fast, Pow<L>(x, y));
-  }
-};
-
-template <class L>
-struct AccurateWhereRejected<lanes_triple::Lanes<L>> {
-  using Three = lanes_triple::Lanes<L>;
-  static typename Three::D Mend(typename Three::M accepted, typename Three::D fast,
-                                typename Three::D x, double y) {
-    using One = AccurateWhereRejected<L>;
-    return typename Three::D{One::Mend(accepted.a, fast.a, x.a, y),
-                             One::Mend(accepted.b, fast.b, x.b, y),
-                             One::Mend(accepted.c, fast.c, x.c, y)};
-  }
-};
+__attribute__((noinline)) typename L::D MendRejected(typename L::M accepted, typename L::D fast,
+                                                     typename L::D x, double y) {
+  return Select(accepted, fast, Pow<L>(x, y));
+}
 
 // x^y for every double x: the fast phase of `Phase` where its test proves
-// the rounding, else the accurate Pow.
+// the rounding, else the accurate Pow. A register with no rejected lane
+// skips the accurate Pow.
 template <class L, class Phase>
-inline typename L::D FastPow(typename L::D x) {
-  using D = typename L::D;
-  const auto in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
-  const D safe = Select(in_domain, x, L::Splat(1.0));
-  const typename L::B index =
-      ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits), kBy45);
-  D c, th, tl;
-  GatherRecord(Phase::kTable, index, &c, &th, &tl);
-  const D r = MultiplySubtractExact(safe, c, L::Splat(1.0));
+struct FastPow {
+  static typename L::D Of(typename L::D x) {
+    using D = typename L::D;
+    const auto in_domain =
+        (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+    const D safe = Select(in_domain, x, L::Splat(1.0));
+    const typename L::B index =
+        ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits), kBy45);
+    D c, th, tl;
+    GatherRecord(Phase::kTable, index, &c, &th, &tl);
+    const D r = MultiplySubtractExact(safe, c, L::Splat(1.0));
 
-  // (1 + r)^y - 1 = ph + pl.
-  D ph, pe;
-  TwoProduct(L::Splat(Phase::kExponent), r, &ph, &pe);
-  const D r2 = r * r;
-  const D pl = pe + r2 * Series<L, Phase>(r, r2);
+    // (1 + r)^y - 1 = ph + pl.
+    D ph, pe;
+    TwoProduct(L::Splat(Phase::kExponent), r, &ph, &pe);
+    const D r2 = r * r;
+    const D pl = pe + r2 * Series<L, Phase>(r, r2);
 
-  // th (1 + tl) (1 + ph + pl) = s + lo.
-  D a, a_err, s, s_err;
-  TwoProduct(th, ph, &a, &a_err);
-  FastTwoSum(th, a, &s, &s_err);
-  const D lo = s_err + (a_err + th * (pl + (tl + tl * ph)));
+    // th (1 + tl) (1 + ph + pl) = s + lo.
+    D a, a_err, s, s_err;
+    TwoProduct(th, ph, &a, &a_err);
+    FastTwoSum(th, a, &s, &s_err);
+    const D lo = s_err + (a_err + th * (pl + (tl + tl * ph)));
 
-  const D err = s * L::Splat(Phase::kTestBound);
-  const D up = s + (lo + err);
-  const D down = s + (lo - err);
-  return AccurateWhereRejected<L>::Mend(in_domain & (up == down), up, x, Phase::kExponent);
+    const D err = s * L::Splat(Phase::kTestBound);
+    const D up = s + (lo + err);
+    const D down = s + (lo - err);
+    const auto accepted = in_domain & (up == down);
+    if (__builtin_expect(All(accepted), 1)) return up;
+    return MendRejected<L>(accepted, up, x, Phase::kExponent);
+  }
+};
+
+// A fast phase and its accurate phase for one register, never inlined (see
+// FIXED_POWER_ENTRY); the register comes and goes in a vector register.
+template <class L, class Phase>
+FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
+  return FastPow<L, Phase>::Of(x);
+}
+
+// The call of a power on a lane type: one entry call for a register type,
+// one per register for the three-channel lane type. That is faster on AVX2
+// than the three registers interleaved operation by operation (with 16
+// vector registers, three interleaved chains spill) and than one entry for
+// all three (which passes them through memory); each register decides on
+// its own, so a rejected lane costs one register's accurate Pow.
+template <class L, class Phase>
+struct FastPowCall {
+  static typename L::D Of(typename L::D x) { return FastPowEntry<L, Phase>(x); }
+};
+
+template <class L, class Phase>
+struct FastPowCall<lanes_triple::Lanes<L>, Phase> {
+  static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D x) {
+    return {FastPowEntry<L, Phase>(x.a), FastPowEntry<L, Phase>(x.b),
+            FastPowEntry<L, Phase>(x.c)};
+  }
+};
+
+template <class L>
+inline typename L::D PowLinearise(typename L::D x) {
+  return FastPowCall<L, LineariseFastPhase>::Of(x);
 }
 
 template <class L>
-FIXED_POWER_ENTRY typename L::D PowLinearise(typename L::D x) {
-  return FastPow<L, LineariseFastPhase>(x);
+inline typename L::D PowCompand(typename L::D t) {
+  return FastPowCall<L, CompandFastPhase>::Of(t);
 }
 
 template <class L>
-FIXED_POWER_ENTRY typename L::D PowCompand(typename L::D t) {
-  return FastPow<L, CompandFastPhase>(t);
-}
-
-template <class L>
-FIXED_POWER_ENTRY typename L::D PowEncode(typename L::D v) {
-  return FastPow<L, EncodeFastPhase>(v);
+inline typename L::D PowEncode(typename L::D v) {
+  return FastPowCall<L, EncodeFastPhase>::Of(v);
 }
 
 }  // namespace
