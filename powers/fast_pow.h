@@ -79,11 +79,14 @@ __attribute__((noinline)) typename L::D MendRejected(typename L::M accepted, typ
 // skips the accurate Pow.
 template <class L, class Phase>
 struct FastPow {
-  static typename L::D Of(typename L::D x) {
-    using D = typename L::D;
-    const auto in_domain =
-        (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
-    const D safe = Select(in_domain, x, L::Splat(1.0));
+  using D = typename L::D;
+  using M = typename L::M;
+
+  // The fast phase before its test: x^y = s + lo within the proven bound
+  // where `in_domain` holds (the other lanes compute on 1).
+  static void Parts(D x, M* in_domain, D* s, D* lo) {
+    *in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+    const D safe = Select(*in_domain, x, L::Splat(1.0));
     const typename L::B index =
         ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits), kBy45);
     D c, th, tl;
@@ -97,15 +100,20 @@ struct FastPow {
     const D pl = pe + r2 * Series<L, Phase>(r, r2);
 
     // th (1 + tl) (1 + ph + pl) = s + lo.
-    D a, a_err, s, s_err;
+    D a, a_err, s_err;
     TwoProduct(th, ph, &a, &a_err);
-    FastTwoSum(th, a, &s, &s_err);
-    const D lo = s_err + (a_err + th * (pl + (tl + tl * ph)));
+    FastTwoSum(th, a, s, &s_err);
+    *lo = s_err + (a_err + th * (pl + (tl + tl * ph)));
+  }
 
+  static D Of(D x) {
+    M in_domain;
+    D s, lo;
+    Parts(x, &in_domain, &s, &lo);
     const D err = s * L::Splat(Phase::kTestBound);
     const D up = s + (lo + err);
     const D down = s + (lo - err);
-    const auto accepted = in_domain & (up == down);
+    const M accepted = in_domain & (up == down);
     if (__builtin_expect(All(accepted), 1)) return up;
     return MendRejected<L>(accepted, up, x, Phase::kExponent);
   }

@@ -17,9 +17,9 @@ constexpr int kFastRecordsPerBinade = 128;
 
 // x^2.4 for x in [0.0882161, 1.41146) (binades -3 to 0).
 // Proven error of s + lo before the test, relative to th: 2^-63.74 (series
-// rounding 2^-68.10, series tail 2^-69.65, evaluation 2^-63.97); the test's bound
-// 2^-63 satisfies the test's condition with it. Largest |tl| 2^-53.11, largest
-// |T / th - 1 - tl| 2^-107.01.
+// rounding 2^-68.10, series tail 2^-69.65, evaluation 2^-63.97), below the 2^-63.10
+// up to which the test with the bound 2^-63 proves the rounding. Largest
+// |tl| 2^-53.11, largest |T / th - 1 - tl| 2^-107.01.
 struct LineariseFastPhase {
   static constexpr double kExponent = 0x1.3333333333333p+1;  // 2.4
   static constexpr uint64_t kDomainStartBits = 0x3FB6955500000000ULL;
@@ -36,9 +36,9 @@ struct LineariseFastPhase {
 
 // x^0.3333333333333333 for x in [0.00551351, 1.41146) (binades -7 to 0).
 // Proven error of s + lo before the test, relative to th: 2^-67.70 (series
-// rounding 2^-73.20, series tail 2^-73.87, evaluation 2^-67.88); the test's bound
-// 2^-67 satisfies the test's condition with it. Largest |tl| 2^-53.07, largest
-// |T / th - 1 - tl| 2^-107.01.
+// rounding 2^-73.20, series tail 2^-73.87, evaluation 2^-67.88), below the 2^-67.08
+// up to which the test with the bound 2^-67 proves the rounding. Largest
+// |tl| 2^-53.07, largest |T / th - 1 - tl| 2^-107.01.
 struct CompandFastPhase {
   static constexpr double kExponent = 0x1.5555555555555p-2;  // 0.3333333333333333
   static constexpr uint64_t kDomainStartBits = 0x3F76955500000000ULL;
@@ -56,9 +56,9 @@ struct CompandFastPhase {
 
 // x^0.4166666666666667 for x in [0.00275675, 5.64583) (binades -8 to 2).
 // Proven error of s + lo before the test, relative to th: 2^-67.57 (series
-// rounding 2^-73.21, series tail 2^-73.98, evaluation 2^-67.75); the test's bound
-// 2^-67 satisfies the test's condition with it. Largest |tl| 2^-53.01, largest
-// |T / th - 1 - tl| 2^-107.01.
+// rounding 2^-73.21, series tail 2^-73.98, evaluation 2^-67.75), below the 2^-67.09
+// up to which the test with the bound 2^-67 proves the rounding. Largest
+// |tl| 2^-53.01, largest |T / th - 1 - tl| 2^-107.01.
 struct EncodeFastPhase {
   static constexpr double kExponent = 0x1.aaaaaaaaaaaabp-2;  // 0.4166666666666667
   static constexpr uint64_t kDomainStartBits = 0x3F66955500000000ULL;

@@ -131,7 +131,9 @@ def analyse(y, degree, rho, tl_max, tau_max, coefficients):
     while total <= s_least * mpmath.mpf(2) ** -(exponent + 1) * (1 - U) - U * lo.most():
         exponent += 1
     assert exponent > 53, "no test bound below the double precision"
+    allowed = s_least * mpmath.mpf(2) ** -exponent * (1 - U) - U * lo.most()
     return {
+        "allowed": allowed,
         "approximation": approximation, "tail": tail, "rounding": rounding,
         "evaluation": lo.error, "total": total, "test_exponent": exponent,
         "lo": lo.most(), "pl": pl.most(),
@@ -197,9 +199,9 @@ constexpr int kFastRecordsPerBinade = %d;
         header.write("""
 // x^%s for x in [%.6g, %.6g) (binades %d to %d).
 // Proven error of s + lo before the test, relative to th: 2^%.2f (series
-// rounding 2^%.2f, series tail 2^%.2f, evaluation 2^%.2f); the test's bound
-// 2^-%d satisfies the test's condition with it. Largest |tl| 2^%.2f, largest
-// |T / th - 1 - tl| 2^%.2f.
+// rounding 2^%.2f, series tail 2^%.2f, evaluation 2^%.2f), below the 2^%.2f
+// up to which the test with the bound 2^-%d proves the rounding. Largest
+// |tl| 2^%.2f, largest |T / th - 1 - tl| 2^%.2f.
 struct %sFastPhase {
   static constexpr double kExponent = %s;  // %s
   static constexpr uint64_t kDomainStartBits = 0x%016XULL;
@@ -214,7 +216,8 @@ struct %sFastPhase {
 };
 """ % (written, base.bits_to_double(start_bits), base.bits_to_double(end_bits), low, high,
        log2(result["total"]), log2(result["rounding"]), log2(result["tail"]),
-       log2(result["evaluation"]), result["test_exponent"], log2(tl_max), log2(tau_max),
+       log2(result["evaluation"]), log2(result["allowed"]), result["test_exponent"],
+       log2(tl_max), log2(tau_max),
        name, y_double.hex(), written, start_bits, base.bits_to_double(start_bits).hex(),
        base.bits_to_double(end_bits).hex(), count, degree, len(coefficients),
        coefficient_lines(coefficients), result["test_exponent"]))
