@@ -66,13 +66,13 @@ inline typename L::D Series(typename L::D r, typename L::D r2) {
   }
 }
 
-// The accurate Pow in the lanes whose fast result was rejected, out of line:
-// the fast phase then needs no stack frame of its own.
-template <class L>
-__attribute__((noinline)) typename L::D MendRejected(typename L::M accepted, typename L::D fast,
-                                                     typename L::D x, double y) {
-  return Select(accepted, fast, Pow<L>(x, y));
-}
+// The lanes the fast phase did not accept, out of line (the fast phase then
+// needs no stack frame of its own): inside the domain the precise phase,
+// outside it the accurate Pow.
+template <class L, class Phase>
+__attribute__((noinline)) typename L::D MendRejected(typename L::M accepted,
+                                                     typename L::M in_domain,
+                                                     typename L::D fast, typename L::D x);
 
 // x^y for every double x: the fast phase of `Phase` where its test proves
 // the rounding, else the accurate Pow. A register with no rejected lane
@@ -115,9 +115,60 @@ struct FastPow {
     const D down = s + (lo - err);
     const M accepted = in_domain & (up == down);
     if (__builtin_expect(All(accepted), 1)) return up;
-    return MendRejected<L>(accepted, up, x, Phase::kExponent);
+    return MendRejected<L, Phase>(accepted, in_domain, up, x);
+  }
+
+  // The precise phase, for x in the domain (the other lanes compute on 1):
+  // the same record and r, and x^y = th (1 + tl) (1 + S), S = (1 + r)^y - 1
+  // summed to r^13 by Horner's scheme in double-double arithmetic (error
+  // near 2^-104), then rounded once. Correctly rounded unless the exact
+  // power lies within about 2^-100 of a midpoint; it runs for the about
+  // 0.15% (x^2.4) or 0.01% (the others) of lanes the fast test rejects.
+  static D Precise(D x) {
+    const M in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+    const D safe = Select(in_domain, x, L::Splat(1.0));
+    const typename L::B index =
+        ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits), kBy45);
+    D c, th, tl;
+    GatherRecord(Phase::kTable, index, &c, &th, &tl);
+    const D r = MultiplySubtractExact(safe, c, L::Splat(1.0));
+
+    // q = C_j + r q from j = 12 down to 1, q = C_13 first; S = r q.
+    constexpr const double* k = Phase::kPreciseSeries;
+    constexpr int kTerms = sizeof(Phase::kPreciseSeries) / sizeof(Phase::kPreciseSeries[0]) / 2;
+    D qh = L::Splat(k[2 * (kTerms - 1)]), ql = L::Splat(k[2 * kTerms - 1]);
+    for (int j = kTerms - 2; j >= 0; --j) {
+      D ph, pe, sh, se;
+      TwoProduct(qh, r, &ph, &pe);
+      pe = pe + ql * r;
+      TwoSum(L::Splat(k[2 * j]), ph, &sh, &se);
+      se = se + (pe + L::Splat(k[2 * j + 1]));
+      FastTwoSum(sh, se, &qh, &ql);
+    }
+    D sh, sl;
+    TwoProduct(qh, r, &sh, &sl);
+    sl = sl + ql * r;
+
+    // V = (1 + tl)(1 + S) - 1 = S + tl + tl S, then th (1 + V).
+    D vh, vl;
+    TwoSum(sh, tl, &vh, &vl);
+    vl = vl + (sl + tl * sh);
+    FastTwoSum(vh, vl, &vh, &vl);
+    D a, a_err, s, s_err;
+    TwoProduct(th, vh, &a, &a_err);
+    FastTwoSum(th, a, &s, &s_err);
+    return s + (s_err + (a_err + th * vl));
   }
 };
+
+template <class L, class Phase>
+typename L::D MendRejected(typename L::M accepted, typename L::M in_domain, typename L::D fast,
+                           typename L::D x) {
+  using D = typename L::D;
+  const D precise = Any(in_domain) ? FastPow<L, Phase>::Precise(x) : x;
+  const D accurate = All(in_domain) ? precise : Pow<L>(x, Phase::kExponent);
+  return Select(accepted, fast, Select(in_domain, precise, accurate));
+}
 
 // A fast phase and its accurate phase for one register, never inlined (see
 // FIXED_POWER_ENTRY); the register comes and goes in a vector register.

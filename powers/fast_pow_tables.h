@@ -31,6 +31,22 @@ struct LineariseFastPhase {
       0x1.ae147ae147ae1p+0, 0x1.cac083126e976p-3, -0x1.13404ea4a8c14p-5,
       0x1.6052502eec7c9p-7, -0x1.315867a02249dp-8, 0x1.3a11c9ac0602dp-9,};
   static constexpr double kTestBound = 0x1p-63;
+  // For the precise phase: binomial(y, j) as double-doubles (high, low),
+  // j = 1 .. 13 (terms after it below 2^-117.9).
+  static constexpr double kPreciseSeries[26] = {
+      0x1.3333333333333p+1, 0x0.0p+0,
+      0x1.ae147ae147ae1p+0, -0x1.eb851eb851eb8p-54,
+      0x1.cac083126e976p-3, 0x1.d5acb6f465095p-58,
+      -0x1.13404ea4a8c14p-5, -0x1.d14e3bcd35a84p-59,
+      0x1.6052502eec7c9p-7, -0x1.93c46d82ba5a4p-61,
+      -0x1.315867a02249dp-8, 0x1.97e5647347231p-66,
+      0x1.3a11c9ac0602dp-9, -0x1.ba856b333c367p-63,
+      -0x1.692e0e52a0833p-10, -0x1.80ba7bc9e38f5p-64,
+      0x1.c177e45011b46p-11, -0x1.0184b63156690p-65,
+      -0x1.28a62b2a9b0b8p-11, -0x1.608345e2021f4p-65,
+      0x1.99ea44f50e194p-12, -0x1.eb9646560653dp-67,
+      -0x1.25c5c27c6c3ccp-12, -0x1.4d369dd431a66p-68,
+      0x1.b1e11f3dabac7p-13, 0x1.544694e71a4d2p-69,};
   static const double kTable[kFastRecordDoubles * kRecords];
 };
 
@@ -51,6 +67,22 @@ struct CompandFastPhase {
       0x1.ee7113506ac12p-6, -0x1.8090d6221a247p-6, 0x1.3750ad588f115p-6,
       -0x1.036de5c9cc8e7p-6,};
   static constexpr double kTestBound = 0x1p-67;
+  // For the precise phase: binomial(y, j) as double-doubles (high, low),
+  // j = 1 .. 13 (terms after it below 2^-112.3).
+  static constexpr double kPreciseSeries[26] = {
+      0x1.5555555555555p-2, 0x0.0p+0,
+      -0x1.c71c71c71c71cp-4, -0x1.c71c71c71c71cp-59,
+      0x1.f9add3c0ca458p-5, 0x1.61f9add3c0ca4p-59,
+      -0x1.511e8d2b3183bp-5, 0x1.f9add3c0ca45ap-62,
+      0x1.ee7113506ac12p-6, 0x1.c29dbe66f63cdp-61,
+      -0x1.8090d6221a247p-6, -0x1.63b92c7924fb4p-62,
+      0x1.3750ad588f115p-6, -0x1.ce0cb976f5e6ep-66,
+      -0x1.036de5c9cc8e7p-6, 0x1.476c4662627b4p-61,
+      0x1.b9fd9a74400f2p-7, -0x1.9b670e7dbfffap-61,
+      -0x1.7f0efd53aefc0p-7, -0x1.54d9cdec399a7p-61,
+      0x1.50a0910b7abe7p-7, 0x1.77b99d38feb99p-63,
+      -0x1.2b39647bfb53fp-7, -0x1.9d3ef899f807bp-62,
+      0x1.0c88d6e56b65ap-7, -0x1.cf4e946f86fa6p-61,};
   static const double kTable[kFastRecordDoubles * kRecords];
 };
 
@@ -71,6 +103,22 @@ struct EncodeFastPhase {
       0x1.e663bb2be54fbp-6, -0x1.738c2efa6b9cep-6, 0x1.285a7acdd5d58p-6,
       -0x1.e7bf94c81a9a1p-7,};
   static constexpr double kTestBound = 0x1p-67;
+  // For the precise phase: binomial(y, j) as double-doubles (high, low),
+  // j = 1 .. 13 (terms after it below 2^-112.5).
+  static constexpr double kPreciseSeries[26] = {
+      0x1.aaaaaaaaaaaabp-2, 0x0.0p+0,
+      -0x1.f1c71c71c71c7p-4, -0x1.c71c71c71c71cp-59,
+      0x1.06b74f0329162p-4, -0x1.48b0fcd6e9e08p-62,
+      -0x1.535770b96a674p-5, 0x1.374f0329161fap-60,
+      0x1.e663bb2be54fbp-6, 0x1.5a0cc84e196cap-60,
+      -0x1.738c2efa6b9cep-6, -0x1.854f8f00a9ceep-61,
+      0x1.285a7acdd5d58p-6, 0x1.03790da6a01eep-60,
+      -0x1.e7bf94c81a9a1p-7, -0x1.cf5f63222b6cap-62,
+      0x1.9af920eaf9f85p-7, 0x1.d7140dbc514f3p-61,
+      -0x1.60c080856be41p-7, -0x1.e4828228bd754p-61,
+      0x1.335260743d06bp-7, 0x1.d1b9716163ba7p-61,
+      -0x1.0f0a6df4bceedp-7, 0x1.1596792ab84acp-65,
+      0x1.e3022cf90f0c1p-8, -0x1.c3ca866a8a1ccp-62,};
   static const double kTable[kFastRecordDoubles * kRecords];
 };
 

@@ -36,6 +36,9 @@ mpmath.mp.prec = 300
 
 # name, the exponent as written in the sources, lowest and highest binade,
 # degree of the series (the series' order: its last term is r^degree).
+# The precise phase for the lanes the fast phase's test rejects sums the
+# series to r^PRECISE_DEGREE in double-double arithmetic.
+PRECISE_DEGREE = 13
 POWERS = [
     ("Linearise", "2.4", -3, 0, 7),
     ("Compand", "0.3333333333333333", -7, 0, 8),
@@ -144,11 +147,11 @@ def log2(v):
     return float(mpmath.log(v, 2))
 
 
-def coefficient_lines(values):
+def coefficient_lines(values, per_line=3):
     """Hexadecimal doubles, three to a line, indented for a member's braces."""
     lines = []
-    for k in range(0, len(values), 3):
-        lines.append("      " + " ".join(v.hex() + "," for v in values[k:k + 3]))
+    for k in range(0, len(values), per_line):
+        lines.append("      " + " ".join(v.hex() + "," for v in values[k:k + per_line]))
     return "\n".join(lines)
 
 
@@ -192,6 +195,11 @@ constexpr int kFastRecordsPerBinade = %d;
                 tl_max = max(tl_max, abs(mpmath.mpf(tl)))
                 records.extend([float(mpmath.ldexp(c, -j)), th, tl, 0.0])
         coefficients = [float(v) for v in binomials(y, degree + 1)[2:]]
+        exact = binomials(y, PRECISE_DEGREE + 2)
+        precise = []
+        for v in exact[1:PRECISE_DEGREE + 1]:
+            precise.extend(base.dd(v))
+        precise_tail = abs(exact[PRECISE_DEGREE + 1]) * rho ** (PRECISE_DEGREE + 1) / (1 - rho)
         result = analyse(y, degree, rho, tl_max, tau_max, coefficients)
         start_bits = (base.LOG_OFFSET_BITS + (low << 52)) % (1 << 64)
         end_bits = base.LOG_OFFSET_BITS + ((high + 1) << 52)
@@ -212,6 +220,10 @@ struct %sFastPhase {
   static constexpr double kSeries[%d] = {
 %s};
   static constexpr double kTestBound = 0x1p-%d;
+  // For the precise phase: binomial(y, j) as double-doubles (high, low),
+  // j = 1 .. %d (terms after it below 2^%.1f).
+  static constexpr double kPreciseSeries[%d] = {
+%s};
   static const double kTable[kFastRecordDoubles * kRecords];
 };
 """ % (written, base.bits_to_double(start_bits), base.bits_to_double(end_bits), low, high,
@@ -220,7 +232,8 @@ struct %sFastPhase {
        log2(tl_max), log2(tau_max),
        name, y_double.hex(), written, start_bits, base.bits_to_double(start_bits).hex(),
        base.bits_to_double(end_bits).hex(), count, degree, len(coefficients),
-       coefficient_lines(coefficients), result["test_exponent"]))
+       coefficient_lines(coefficients), result["test_exponent"], PRECISE_DEGREE,
+       log2(precise_tail), 2 * PRECISE_DEGREE, coefficient_lines(precise, 2)))
         base.write_table(source, "%sFastPhase::kTable" % name, records)
         sys.stderr.write("%s: rho %s, total 2^%.2f, test 2^-%d, |lo| < 2^%.2f, |pl| < 2^%.2f\n" % (
             name, mpmath.nstr(rho, 6), log2(result["total"]), result["test_exponent"],

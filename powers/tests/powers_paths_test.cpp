@@ -1,6 +1,8 @@
 // The powers on every path this CPU has: the same bits as the scalar path on
-// large random sets and on the edges, and the special values of the contract.
-// Accuracy against MPFR is the oracle's job (tools/pow_oracle.cpp).
+// large random sets and on the edges, the special values of the contract,
+// and the correctly rounded results (from MPFR) on the stored hard cases.
+// Accuracy over large sets against MPFR is the oracle's job
+// (tools/pow_oracle.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +24,13 @@ const FixedPower kAllPowers[] = {FixedPower::kLinearise, FixedPower::kCompand,
 using double_bits::BitsOf;
 using double_bits::FromBits;
 using double_bits::Random;
+
+struct HardCase {
+  FixedPower power;
+  double x;
+  double expected;  // correctly rounded, by MPFR
+};
+#include "hard_cases.h"
 
 // Every bit pattern (NaNs, negatives, subnormals included), values in the
 // kernels' domains, and the doubles around each threshold, around 1,
@@ -116,6 +125,23 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
         EXPECT_EQ(BitsOf(value), BitsOf(c.expected))
             << static_cast<int>(c.power) << " of " << c.x << " gave " << value;
       }
+    }
+  }
+}
+
+// Arguments whose exact power lies nearest a midpoint (found by
+// tools/find_hard_cases): a fast phase with a wrong bound or an accurate
+// phase not accurate enough rounds them the wrong way. Each goes through a
+// whole vector, in every lane position among ordinary arguments.
+TEST_P(PowersOnPath, HardCasesAreCorrectlyRounded) {
+  for (const HardCase& c : kHardCases) {
+    for (int lane = 0; lane < 16; ++lane) {
+      double xs[16], outs[16];
+      for (int k = 0; k < 16; ++k) xs[k] = k == lane ? c.x : 0.5 + k / 64.0;
+      Apply(GetParam(), c.power, xs, outs, 16);
+      ASSERT_EQ(BitsOf(outs[lane]), BitsOf(c.expected))
+          << "power " << static_cast<int>(c.power) << " of " << std::hexfloat << c.x
+          << " in lane " << lane << " gave " << outs[lane] << ", not " << c.expected;
     }
   }
 }
