@@ -47,10 +47,11 @@
 namespace fixed_powers {
 namespace {
 
-// q(r) = c2 + c3 r + c4 r^2 + ... by Estrin's scheme (the generator's error
-// analysis follows this order).
+// r^2 q(r) = c2 r^2 + c3 r^3 + ... + cn r^n, by Estrin's scheme with each
+// pair's power of r applied at once (a short chain of dependent operations;
+// the generator's error analysis follows this order).
 template <class L, class Phase>
-inline typename L::D Series(typename L::D r, typename L::D r2) {
+inline typename L::D SeriesTimesR2(typename L::D r, typename L::D r2) {
   using D = typename L::D;
   constexpr const double* c = Phase::kSeries;
   constexpr int kCount = sizeof(Phase::kSeries) / sizeof(Phase::kSeries[0]);
@@ -59,10 +60,11 @@ inline typename L::D Series(typename L::D r, typename L::D r2) {
   const D p1 = L::Splat(c[2]) + L::Splat(c[3]) * r;
   const D p2 = L::Splat(c[4]) + L::Splat(c[5]) * r;
   const D r4 = r2 * r2;
+  const D r6 = r4 * r2;
   if constexpr (kCount == 6) {
-    return (p0 + r2 * p1) + r4 * p2;
+    return (r2 * p0 + r4 * p1) + r6 * p2;
   } else {
-    return (p0 + r2 * p1) + r4 * (p2 + r2 * L::Splat(c[6]));
+    return (r2 * p0 + r4 * p1) + r6 * (p2 + r2 * L::Splat(c[6]));
   }
 }
 
@@ -86,24 +88,26 @@ struct FastPow {
   // where `in_domain` holds (the other lanes compute on 1).
   static void Parts(D x, M* in_domain, D* s, D* lo) {
     *in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
-    const D safe = Select(*in_domain, x, L::Splat(1.0));
+    // The record index, made 0 outside the domain (x itself is used there
+    // too: those lanes' results are dropped).
+    const typename L::B offset = AsBits(x) - L::SplatBits(Phase::kDomainStartBits);
     const typename L::B index =
-        ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits), kBy45);
+        AsBits(Select(*in_domain, AsDoubles(ShiftRight(offset, kBy45)), L::Splat(0.0)));
     D c, th, tl;
     GatherRecord(Phase::kTable, index, &c, &th, &tl);
-    const D r = MultiplySubtractExact(safe, c, L::Splat(1.0));
+    const D r = MultiplySubtractExact(x, c, L::Splat(1.0));
 
-    // (1 + r)^y - 1 = ph + pl.
+    // (1 + tl)(1 + r)^y - 1 - y r + pe = pl, with ph + pe = y r exactly.
     D ph, pe;
     TwoProduct(L::Splat(Phase::kExponent), r, &ph, &pe);
     const D r2 = r * r;
-    const D pl = pe + r2 * Series<L, Phase>(r, r2);
+    const D pl = (pe + (tl + tl * ph)) + SeriesTimesR2<L, Phase>(r, r2);
 
-    // th (1 + tl) (1 + ph + pl) = s + lo.
+    // th (1 + ph + pl) = s + lo, with a + a_err = th ph exactly.
     D a, a_err, s_err;
     TwoProduct(th, ph, &a, &a_err);
     FastTwoSum(th, a, s, &s_err);
-    *lo = s_err + (a_err + th * (pl + (tl + tl * ph)));
+    *lo = (s_err + a_err) + th * pl;
   }
 
   static D Of(D x) {

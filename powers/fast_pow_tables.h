@@ -16,8 +16,8 @@ constexpr int kFastRecordsPerBinade = 128;
 // Largest |r| = |x invc 2^-j - 1| over every record: 0.0054527745.
 
 // x^2.4 for x in [0.0882161, 1.41146) (binades -3 to 0).
-// Proven error of s + lo before the test, relative to th: 2^-63.74 (series
-// rounding 2^-68.10, series tail 2^-69.65, evaluation 2^-63.97), below the 2^-63.10
+// Proven error of s + lo before the test, relative to th: 2^-64.01 (series
+// rounding 2^-68.10, series tail 2^-69.65, evaluation 2^-64.29), below the 2^-63.10
 // up to which the test with the bound 2^-63 proves the rounding. Largest
 // |tl| 2^-53.11, largest |T / th - 1 - tl| 2^-107.01.
 struct LineariseFastPhase {
@@ -51,8 +51,8 @@ struct LineariseFastPhase {
 };
 
 // x^0.3333333333333333 for x in [0.00551351, 1.41146) (binades -7 to 0).
-// Proven error of s + lo before the test, relative to th: 2^-67.70 (series
-// rounding 2^-73.20, series tail 2^-73.87, evaluation 2^-67.88), below the 2^-67.08
+// Proven error of s + lo before the test, relative to th: 2^-67.98 (series
+// rounding 2^-73.20, series tail 2^-73.87, evaluation 2^-68.20), below the 2^-67.08
 // up to which the test with the bound 2^-67 proves the rounding. Largest
 // |tl| 2^-53.07, largest |T / th - 1 - tl| 2^-107.01.
 struct CompandFastPhase {
@@ -87,8 +87,8 @@ struct CompandFastPhase {
 };
 
 // x^0.4166666666666667 for x in [0.00275675, 5.64583) (binades -8 to 2).
-// Proven error of s + lo before the test, relative to th: 2^-67.57 (series
-// rounding 2^-73.21, series tail 2^-73.98, evaluation 2^-67.75), below the 2^-67.09
+// Proven error of s + lo before the test, relative to th: 2^-67.85 (series
+// rounding 2^-73.21, series tail 2^-73.98, evaluation 2^-68.07), below the 2^-67.09
 // up to which the test with the bound 2^-67 proves the rounding. Largest
 // |tl| 2^-53.01, largest |T / th - 1 - tl| 2^-107.01.
 struct EncodeFastPhase {

@@ -74,15 +74,17 @@ def mul(a, b):
     return Value(ideal, propagated + U * a.most() * b.most())
 
 
-def series_value(coefficients, r, r2):
-    """q(r) = c2 + c3 r + ... as fast_pow.h evaluates it (Estrin's scheme)."""
+def series_times_r2(coefficients, r, r2):
+    """r^2 q(r) = c2 r^2 + c3 r^3 + ... as fast_pow.h evaluates it."""
     c = [Value(abs(v)) for v in coefficients]
     pairs = [add(c[i], mul(c[i + 1], r)) for i in range(0, len(c) - 1, 2)]
     r4 = mul(r2, r2)
+    r6 = mul(r4, r2)
+    head = add(mul(r2, pairs[0]), mul(r4, pairs[1]))
     if len(c) == 6:
-        return add(add(pairs[0], mul(r2, pairs[1])), mul(r4, pairs[2]))
+        return add(head, mul(r6, pairs[2]))
     if len(c) == 7:
-        return add(add(pairs[0], mul(r2, pairs[1])), mul(r4, add(pairs[2], mul(r2, c[6]))))
+        return add(head, mul(r6, add(pairs[2], mul(r2, c[6]))))
     raise ValueError("fast_pow.h evaluates series of 6 or 7 coefficients")
 
 
@@ -111,21 +113,21 @@ def analyse(y, degree, rho, tl_max, tau_max, coefficients):
     ph = Value(y * rho * (1 + U))  # y r = ph + pe exactly
     pe = Value(U * ph.ideal)
     r2 = mul(r, r)
-    q = series_value(coefficients, r, r2)
-    pl = add(pe, mul(r2, q))  # ph + pl against (1 + r)^y - 1
+    series = series_times_r2(coefficients, r, r2)
     tl = Value(tl_max)
     w = add(tl, mul(tl, ph))  # tl (1 + ph)
-    g = add(pl, w)
-    h = mul(Value(1), g)  # th (pl + w)
+    pl = add(add(pe, w), series)
+    h = mul(Value(1), pl)  # th pl
     a_bound = ph.ideal * (1 + U)  # a = fl(th ph) = th ph - a_err
     a_err = Value(U * a_bound)
     s_bound = (1 + a_bound) * (1 + U)
     s_err = Value(U * s_bound)  # s + s_err = th + a
-    m = add(a_err, h)
-    lo = add(s_err, m)
-    # s + lo, exactly, is (1 + tl)(1 + ph + pl) - tl pl; the exact power
-    # over th is (1 + tl + tau)(1 + r)^y.
-    total = (lo.error + (1 + tl_max) * approximation + tl_max * pl.most() +
+    lo = add(add(s_err, a_err), h)
+    series_part = pe.ideal + series.most()  # |pe + r^2 q|, computed
+    # With pl* = pe + r^2 q, s + lo in exact arithmetic is
+    # (1 + tl)(1 + ph + pl*) - tl pl*; the exact power over th is
+    # (1 + tl + tau)(1 + r)^y.
+    total = (lo.error + (1 + tl_max) * approximation + tl_max * series_part +
              tau_max * (1 + rho) ** y) * SAFETY
     # The test accepts s + (lo +- s B) when both round alike; that proves the
     # rounding when total <= s B (1 - U) - U |lo| (docs/powers-error-analysis.md).
@@ -139,7 +141,7 @@ def analyse(y, degree, rho, tl_max, tau_max, coefficients):
         "allowed": allowed,
         "approximation": approximation, "tail": tail, "rounding": rounding,
         "evaluation": lo.error, "total": total, "test_exponent": exponent,
-        "lo": lo.most(), "pl": pl.most(),
+        "lo": lo.most(), "pl": series_part,
     }
 
 
