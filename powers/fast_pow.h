@@ -55,16 +55,18 @@ inline typename L::D SeriesTimesR2(typename L::D r, typename L::D r2) {
   using D = typename L::D;
   constexpr const double* c = Phase::kSeries;
   constexpr int kCount = sizeof(Phase::kSeries) / sizeof(Phase::kSeries[0]);
-  static_assert(kCount == 6 || kCount == 7, "series of 6 or 7 coefficients");
+  static_assert(kCount >= 5 && kCount <= 7, "series of 5, 6 or 7 coefficients");
   const D p0 = L::Splat(c[0]) + L::Splat(c[1]) * r;
   const D p1 = L::Splat(c[2]) + L::Splat(c[3]) * r;
-  const D p2 = L::Splat(c[4]) + L::Splat(c[5]) * r;
   const D r4 = r2 * r2;
   const D r6 = r4 * r2;
-  if constexpr (kCount == 6) {
-    return (r2 * p0 + r4 * p1) + r6 * p2;
+  const D head = r2 * p0 + r4 * p1;
+  if constexpr (kCount == 5) {
+    return head + r6 * L::Splat(c[4]);
+  } else if constexpr (kCount == 6) {
+    return head + r6 * (L::Splat(c[4]) + L::Splat(c[5]) * r);
   } else {
-    return (r2 * p0 + r4 * p1) + r6 * (p2 + r2 * L::Splat(c[6]));
+    return head + r6 * ((L::Splat(c[4]) + L::Splat(c[5]) * r) + r2 * L::Splat(c[6]));
   }
 }
 
@@ -90,9 +92,10 @@ struct FastPow {
     *in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
     // The record index, made 0 outside the domain (x itself is used there
     // too: those lanes' results are dropped).
+    constexpr lanes::ShiftCount<Phase::kIndexShift> kByIndexShift{};
     const typename L::B offset = AsBits(x) - L::SplatBits(Phase::kDomainStartBits);
     const typename L::B index =
-        AsBits(Select(*in_domain, AsDoubles(ShiftRight(offset, kBy45)), L::Splat(0.0)));
+        AsBits(Select(*in_domain, AsDoubles(ShiftRight(offset, kByIndexShift)), L::Splat(0.0)));
     D c, th, tl;
     GatherRecord(Phase::kTable, index, &c, &th, &tl);
     const D r = MultiplySubtractExact(x, c, L::Splat(1.0));
@@ -132,7 +135,8 @@ struct FastPow {
     const M in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
     const D safe = Select(in_domain, x, L::Splat(1.0));
     const typename L::B index =
-        ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits), kBy45);
+        ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits),
+                   lanes::ShiftCount<Phase::kIndexShift>{});
     D c, th, tl;
     GatherRecord(Phase::kTable, index, &c, &th, &tl);
     const D r = MultiplySubtractExact(safe, c, L::Splat(1.0));
@@ -174,19 +178,30 @@ typename L::D MendRejected(typename L::M accepted, typename L::M in_domain, type
   return Select(accepted, fast, Select(in_domain, precise, accurate));
 }
 
-// A fast phase and its accurate phase for one register, never inlined (see
-// FIXED_POWER_ENTRY); the register comes and goes in a vector register.
+// A fast phase and its accurate phase for one register, and for the three
+// registers of the three-channel lane type, never inlined (see
+// FIXED_POWER_ENTRY). The registers come in vector registers; the three
+// results go out through memory, one store and one load each. One call for
+// three registers shares the constants' loads and the call among them: that
+// is faster on AVX2 than a call per register, than passing the three-register
+// value itself (GCC moves it through memory in halves) and than the three
+// registers interleaved operation by operation (with 16 vector registers,
+// three interleaved chains spill). Each register decides on its own, so a
+// rejected lane costs one register's accurate phase.
 template <class L, class Phase>
 FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
   return FastPow<L, Phase>::Of(x);
 }
 
-// The call of a power on a lane type: one entry call for a register type,
-// one per register for the three-channel lane type. That is faster on AVX2
-// than the three registers interleaved operation by operation (with 16
-// vector registers, three interleaved chains spill) and than one entry for
-// all three (which passes them through memory); each register decides on
-// its own, so a rejected lane costs one register's accurate Pow.
+template <class L, class Phase>
+FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename L::D c,
+                                     typename L::D* out) {
+  out[0] = FastPow<L, Phase>::Of(a);
+  out[1] = FastPow<L, Phase>::Of(b);
+  out[2] = FastPow<L, Phase>::Of(c);
+}
+
+// The call of a power on a lane type.
 template <class L, class Phase>
 struct FastPowCall {
   static typename L::D Of(typename L::D x) { return FastPowEntry<L, Phase>(x); }
@@ -195,8 +210,9 @@ struct FastPowCall {
 template <class L, class Phase>
 struct FastPowCall<lanes_triple::Lanes<L>, Phase> {
   static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D x) {
-    return {FastPowEntry<L, Phase>(x.a), FastPowEntry<L, Phase>(x.b),
-            FastPowEntry<L, Phase>(x.c)};
+    typename L::D out[3];
+    FastPowEntry3<L, Phase>(x.a, x.b, x.c, out);
+    return {out[0], out[1], out[2]};
   }
 };
 

@@ -12,27 +12,27 @@ namespace fixed_powers {
 
 // Each record: invc 2^-j, th, tl, 0 (see fast_pow.h).
 constexpr int kFastRecordDoubles = 4;
-constexpr int kFastRecordsPerBinade = 128;
-// Largest |r| = |x invc 2^-j - 1| over every record: 0.0054527745.
 
-// x^2.4 for x in [0.0882161, 1.41146) (binades -3 to 0).
-// Proven error of s + lo before the test, relative to th: 2^-64.01 (series
-// rounding 2^-68.10, series tail 2^-69.65, evaluation 2^-64.29), below the 2^-63.10
-// up to which the test with the bound 2^-63 proves the rounding. Largest
-// |tl| 2^-53.11, largest |T / th - 1 - tl| 2^-107.01.
+// x^2.4 for x in [0.0882161, 1.41146) (binades -3 to 0, 256 records each, largest
+// |r| = |x invc 2^-j - 1| 0.0028079301).
+// Proven error of s + lo before the test, relative to th: 2^-65.64 (series
+// rounding 2^-70.01, series tail 2^-68.03, evaluation 2^-66.20), below the 2^-65.09
+// up to which the test with the bound 2^-65 proves the rounding. Largest
+// |tl| 2^-53.02, largest |T / th - 1 - tl| 2^-107.01.
 struct LineariseFastPhase {
   static constexpr double kExponent = 0x1.3333333333333p+1;  // 2.4
   static constexpr uint64_t kDomainStartBits = 0x3FB6955500000000ULL;
   static constexpr double kDomainStart = 0x1.6955500000000p-4;
   static constexpr double kDomainEnd = 0x1.6955500000000p+0;
-  static constexpr int kRecords = 512;
-  // binomial(y, j) rounded, j = 2 .. 7.
-  static constexpr double kSeries[6] = {
+  static constexpr int kRecords = 1024;
+  static constexpr int kIndexShift = 44;  // bits(x) - kDomainStartBits >> this
+  // binomial(y, j) rounded, j = 2 .. 6.
+  static constexpr double kSeries[5] = {
       0x1.ae147ae147ae1p+0, 0x1.cac083126e976p-3, -0x1.13404ea4a8c14p-5,
-      0x1.6052502eec7c9p-7, -0x1.315867a02249dp-8, 0x1.3a11c9ac0602dp-9,};
-  static constexpr double kTestBound = 0x1p-63;
+      0x1.6052502eec7c9p-7, -0x1.315867a02249dp-8,};
+  static constexpr double kTestBound = 0x1p-65;
   // For the precise phase: binomial(y, j) as double-doubles (high, low),
-  // j = 1 .. 13 (terms after it below 2^-117.9).
+  // j = 1 .. 13 (terms after it below 2^-131.3).
   static constexpr double kPreciseSeries[26] = {
       0x1.3333333333333p+1, 0x0.0p+0,
       0x1.ae147ae147ae1p+0, -0x1.eb851eb851eb8p-54,
@@ -50,25 +50,26 @@ struct LineariseFastPhase {
   static const double kTable[kFastRecordDoubles * kRecords];
 };
 
-// x^0.3333333333333333 for x in [0.00551351, 1.41146) (binades -7 to 0).
-// Proven error of s + lo before the test, relative to th: 2^-67.98 (series
-// rounding 2^-73.20, series tail 2^-73.87, evaluation 2^-68.20), below the 2^-67.08
-// up to which the test with the bound 2^-67 proves the rounding. Largest
-// |tl| 2^-53.07, largest |T / th - 1 - tl| 2^-107.01.
+// x^0.3333333333333333 for x in [0.00551351, 1.41146) (binades -7 to 0, 256 records each, largest
+// |r| = |x invc 2^-j - 1| 0.0028079301).
+// Proven error of s + lo before the test, relative to th: 2^-69.82 (series
+// rounding 2^-75.12, series tail 2^-73.79, evaluation 2^-70.12), below the 2^-69.09
+// up to which the test with the bound 2^-69 proves the rounding. Largest
+// |tl| 2^-53.04, largest |T / th - 1 - tl| 2^-107.01.
 struct CompandFastPhase {
   static constexpr double kExponent = 0x1.5555555555555p-2;  // 0.3333333333333333
   static constexpr uint64_t kDomainStartBits = 0x3F76955500000000ULL;
   static constexpr double kDomainStart = 0x1.6955500000000p-8;
   static constexpr double kDomainEnd = 0x1.6955500000000p+0;
-  static constexpr int kRecords = 1024;
-  // binomial(y, j) rounded, j = 2 .. 8.
-  static constexpr double kSeries[7] = {
+  static constexpr int kRecords = 2048;
+  static constexpr int kIndexShift = 44;  // bits(x) - kDomainStartBits >> this
+  // binomial(y, j) rounded, j = 2 .. 7.
+  static constexpr double kSeries[6] = {
       -0x1.c71c71c71c71cp-4, 0x1.f9add3c0ca458p-5, -0x1.511e8d2b3183bp-5,
-      0x1.ee7113506ac12p-6, -0x1.8090d6221a247p-6, 0x1.3750ad588f115p-6,
-      -0x1.036de5c9cc8e7p-6,};
-  static constexpr double kTestBound = 0x1p-67;
+      0x1.ee7113506ac12p-6, -0x1.8090d6221a247p-6, 0x1.3750ad588f115p-6,};
+  static constexpr double kTestBound = 0x1p-69;
   // For the precise phase: binomial(y, j) as double-doubles (high, low),
-  // j = 1 .. 13 (terms after it below 2^-112.3).
+  // j = 1 .. 13 (terms after it below 2^-125.7).
   static constexpr double kPreciseSeries[26] = {
       0x1.5555555555555p-2, 0x0.0p+0,
       -0x1.c71c71c71c71cp-4, -0x1.c71c71c71c71cp-59,
@@ -86,25 +87,26 @@ struct CompandFastPhase {
   static const double kTable[kFastRecordDoubles * kRecords];
 };
 
-// x^0.4166666666666667 for x in [0.00275675, 5.64583) (binades -8 to 2).
-// Proven error of s + lo before the test, relative to th: 2^-67.85 (series
-// rounding 2^-73.21, series tail 2^-73.98, evaluation 2^-68.07), below the 2^-67.09
-// up to which the test with the bound 2^-67 proves the rounding. Largest
-// |tl| 2^-53.01, largest |T / th - 1 - tl| 2^-107.01.
+// x^0.4166666666666667 for x in [0.00275675, 5.64583) (binades -8 to 2, 256 records each, largest
+// |r| = |x invc 2^-j - 1| 0.0028079301).
+// Proven error of s + lo before the test, relative to th: 2^-69.70 (series
+// rounding 2^-75.12, series tail 2^-73.88, evaluation 2^-69.99), below the 2^-69.10
+// up to which the test with the bound 2^-69 proves the rounding. Largest
+// |tl| 2^-53.01, largest |T / th - 1 - tl| 2^-107.00.
 struct EncodeFastPhase {
   static constexpr double kExponent = 0x1.aaaaaaaaaaaabp-2;  // 0.4166666666666667
   static constexpr uint64_t kDomainStartBits = 0x3F66955500000000ULL;
   static constexpr double kDomainStart = 0x1.6955500000000p-9;
   static constexpr double kDomainEnd = 0x1.6955500000000p+2;
-  static constexpr int kRecords = 1408;
-  // binomial(y, j) rounded, j = 2 .. 8.
-  static constexpr double kSeries[7] = {
+  static constexpr int kRecords = 2816;
+  static constexpr int kIndexShift = 44;  // bits(x) - kDomainStartBits >> this
+  // binomial(y, j) rounded, j = 2 .. 7.
+  static constexpr double kSeries[6] = {
       -0x1.f1c71c71c71c7p-4, 0x1.06b74f0329162p-4, -0x1.535770b96a674p-5,
-      0x1.e663bb2be54fbp-6, -0x1.738c2efa6b9cep-6, 0x1.285a7acdd5d58p-6,
-      -0x1.e7bf94c81a9a1p-7,};
-  static constexpr double kTestBound = 0x1p-67;
+      0x1.e663bb2be54fbp-6, -0x1.738c2efa6b9cep-6, 0x1.285a7acdd5d58p-6,};
+  static constexpr double kTestBound = 0x1p-69;
   // For the precise phase: binomial(y, j) as double-doubles (high, low),
-  // j = 1 .. 13 (terms after it below 2^-112.5).
+  // j = 1 .. 13 (terms after it below 2^-125.9).
   static constexpr double kPreciseSeries[26] = {
       0x1.aaaaaaaaaaaabp-2, 0x0.0p+0,
       -0x1.f1c71c71c71c7p-4, -0x1.c71c71c71c71cp-59,

@@ -35,14 +35,15 @@ import gen_pow_tables as base
 mpmath.mp.prec = 300
 
 # name, the exponent as written in the sources, lowest and highest binade,
-# degree of the series (the series' order: its last term is r^degree).
+# degree of the series (the series' order: its last term is r^degree), and
+# the bits that number a binade's records (2^bits records a binade).
 # The precise phase for the lanes the fast phase's test rejects sums the
 # series to r^PRECISE_DEGREE in double-double arithmetic.
 PRECISE_DEGREE = 13
 POWERS = [
-    ("Linearise", "2.4", -3, 0, 7),
-    ("Compand", "0.3333333333333333", -7, 0, 8),
-    ("Encode", "0.4166666666666667", -8, 2, 8),
+    ("Linearise", "2.4", -3, 0, 6, 8),
+    ("Compand", "0.3333333333333333", -7, 0, 7, 8),
+    ("Encode", "0.4166666666666667", -8, 2, 7, 8),
 ]
 
 U = mpmath.mpf(2) ** -53  # unit roundoff of double
@@ -81,11 +82,13 @@ def series_times_r2(coefficients, r, r2):
     r4 = mul(r2, r2)
     r6 = mul(r4, r2)
     head = add(mul(r2, pairs[0]), mul(r4, pairs[1]))
+    if len(c) == 5:
+        return add(head, mul(r6, c[4]))
     if len(c) == 6:
         return add(head, mul(r6, pairs[2]))
     if len(c) == 7:
         return add(head, mul(r6, add(pairs[2], mul(r2, c[6]))))
-    raise ValueError("fast_pow.h evaluates series of 6 or 7 coefficients")
+    raise ValueError("fast_pow.h evaluates series of 5, 6 or 7 coefficients")
 
 
 def binomials(y, count):
@@ -157,12 +160,20 @@ def coefficient_lines(values, per_line=3):
     return "\n".join(lines)
 
 
+def binade_intervals(bits):
+    """(invc, largest |z*invc - 1|) for each of the 2^bits intervals of
+    z in [w, 2w), numbered by bits 52-bits .. 51 of bits(z) - bits(w)."""
+    shift = 52 - bits
+    result = []
+    for i in range(1 << bits):
+        a = base.bits_to_double(base.LOG_OFFSET_BITS + (i << shift))
+        b = base.bits_to_double(base.LOG_OFFSET_BITS + ((i + 1) << shift) - 1)
+        result.append(base.choose_invc(a, b))
+    return result
+
+
 def main():
     folder = sys.argv[1]
-    intervals = base.log_intervals()
-    rho = mpmath.mpf(0)
-    for _, worst in intervals:
-        rho = max(rho, base.to_mpf(worst))
     header = io.StringIO()
     source = io.StringIO()
     header.write("""// The fast phases of the non-integer powers (fast_pow.h): for each power its
@@ -178,11 +189,13 @@ namespace fixed_powers {
 
 // Each record: invc 2^-j, th, tl, 0 (see fast_pow.h).
 constexpr int kFastRecordDoubles = 4;
-constexpr int kFastRecordsPerBinade = %d;
-// Largest |r| = |x invc 2^-j - 1| over every record: %s.
-""" % (base.N, mpmath.nstr(rho, 8)))
+""")
     source.write('#include "fast_pow_tables.h"\n\nnamespace fixed_powers {\n\n')
-    for name, written, low, high, degree in POWERS:
+    for name, written, low, high, degree, bits in POWERS:
+        intervals = binade_intervals(bits)
+        rho = mpmath.mpf(0)
+        for _, worst in intervals:
+            rho = max(rho, base.to_mpf(worst))
         y_double = float(written)
         y = mpmath.mpf(y_double)
         records = []
@@ -205,9 +218,10 @@ constexpr int kFastRecordsPerBinade = %d;
         result = analyse(y, degree, rho, tl_max, tau_max, coefficients)
         start_bits = (base.LOG_OFFSET_BITS + (low << 52)) % (1 << 64)
         end_bits = base.LOG_OFFSET_BITS + ((high + 1) << 52)
-        count = (high - low + 1) * base.N
+        count = (high - low + 1) << bits
         header.write("""
-// x^%s for x in [%.6g, %.6g) (binades %d to %d).
+// x^%s for x in [%.6g, %.6g) (binades %d to %d, %d records each, largest
+// |r| = |x invc 2^-j - 1| %.8g).
 // Proven error of s + lo before the test, relative to th: 2^%.2f (series
 // rounding 2^%.2f, series tail 2^%.2f, evaluation 2^%.2f), below the 2^%.2f
 // up to which the test with the bound 2^-%d proves the rounding. Largest
@@ -218,6 +232,7 @@ struct %sFastPhase {
   static constexpr double kDomainStart = %s;
   static constexpr double kDomainEnd = %s;
   static constexpr int kRecords = %d;
+  static constexpr int kIndexShift = %d;  // bits(x) - kDomainStartBits >> this
   // binomial(y, j) rounded, j = 2 .. %d.
   static constexpr double kSeries[%d] = {
 %s};
@@ -229,11 +244,12 @@ struct %sFastPhase {
   static const double kTable[kFastRecordDoubles * kRecords];
 };
 """ % (written, base.bits_to_double(start_bits), base.bits_to_double(end_bits), low, high,
+       1 << bits, float(rho),
        log2(result["total"]), log2(result["rounding"]), log2(result["tail"]),
        log2(result["evaluation"]), log2(result["allowed"]), result["test_exponent"],
        log2(tl_max), log2(tau_max),
        name, y_double.hex(), written, start_bits, base.bits_to_double(start_bits).hex(),
-       base.bits_to_double(end_bits).hex(), count, degree, len(coefficients),
+       base.bits_to_double(end_bits).hex(), count, 52 - bits, degree, len(coefficients),
        coefficient_lines(coefficients), result["test_exponent"], PRECISE_DEGREE,
        log2(precise_tail), 2 * PRECISE_DEGREE, coefficient_lines(precise, 2)))
         base.write_table(source, "%sFastPhase::kTable" % name, records)
