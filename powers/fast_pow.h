@@ -1,38 +1,42 @@
 // The three non-integer powers PowLinearise, PowCompand and PowEncode
 // (contract in fixed_powers.h), written once over a lane type L: a fast
 // phase over the binades the colour kernels meet, which accepts a lane only
-// when its rounding test proves the result correctly rounded, in front of
-// the accurate phase (accurate_pow.h) for every other lane.
+// when its rounding test proves the result correctly rounded; behind it a
+// precise phase for the other lanes of the domain, and the accurate phase
+// (accurate_pow.h) for every argument outside it.
 //
 // Fast phase, for x in a power's domain [kDomainStart, kDomainEnd) of
-// binades [2^j w, 2^(j+1) w) (w = 0.7071..., fast_pow_tables.h): one shift
-// of bits(x) - bits(kDomainStart) numbers x's record, which holds
-// c = invc 2^-j, th and tl (tools/gen_fast_pow_tables.py), so that
+// binades [2^j w, 2^(j+1) w) (w = 0.7071..., 256 records a binade,
+// fast_pow_tables.h): one shift of bits(x) - bits(kDomainStart) numbers x's
+// record, which holds c = invc 2^-j, th and tl
+// (tools/gen_fast_pow_tables.py), so that
 //
 //   r = x c - 1 exactly (one fused operation), x^y = T (1 + r)^y,
 //   T = 2^(y j) invc^-y = th (1 + tl) to 2^-106,
 //
-// with no exponent arithmetic and no final scaling. (1 + r)^y = 1 + ph + pl:
-// ph + pe = y r as an exact product, pl = pe + r^2 q(r), q the binomial
-// series from r^2 on (Estrin's scheme, plain operations). Then
+// with no exponent arithmetic and no final scaling. With ph + pe = y r as an
+// exact product and r^2 q(r) the binomial series from r^2 on (Estrin's
+// scheme, plain operations),
 //
-//   T (1 + ph + pl) = s + lo,  th + th ph = s + s_err exactly,
-//   lo = s_err + (a_err + th (pl + (tl + tl ph)))
+//   pl = (pe + (tl + tl ph)) + r^2 q(r),
+//   th + th ph = s + s_err,  th ph = a + a_err  (both exact),
+//   lo = (s_err + a_err) + th pl,
 //
-// (a + a_err = th ph exactly). The generator bounds the error of s + lo,
+// and s + lo is T (1 + r)^y. The generator bounds the error of s + lo,
 // operation by operation over the whole domain, and writes the rounding
 // test's bound kTestBound only where it proves the test:
 // docs/powers-error-analysis.md.
 //
 // Rounding test: with err = s kTestBound, if s + (lo + err) and
 // s + (lo - err) round to the same double, the exact power rounds to it as
-// well. Lanes outside the domain (NaN, infinities, zero, negative and
-// subnormal arguments included) and lanes that fail the test (about 0.1%
-// for PowLinearise, 0.01% for the others) take the accurate phase; a
-// register with no such lane skips it, and the three registers of the
-// three-channel lane type decide one by one. Every lane type performs the
-// same operations, so the decision and the result are the same on every
-// path.
+// well. Lanes that fail the test (about 0.04% for PowLinearise, 0.002% for
+// the others) take the precise phase (the same record, the series in
+// double-double arithmetic); lanes outside the domain (NaN, infinities,
+// zero, negative and subnormal arguments included) take the accurate
+// phase. A register with no such lane skips both, and the three registers of
+// the three-channel lane type decide one by one. Every lane type performs
+// the same operations, so the decisions and the results are the same on
+// every path.
 #ifndef POWERS_FAST_POW_H
 #define POWERS_FAST_POW_H
 
@@ -127,10 +131,12 @@ struct FastPow {
 
   // The precise phase, for x in the domain (the other lanes compute on 1):
   // the same record and r, and x^y = th (1 + tl) (1 + S), S = (1 + r)^y - 1
-  // summed to r^13 by Horner's scheme in double-double arithmetic (error
-  // near 2^-104), then rounded once. Correctly rounded unless the exact
-  // power lies within about 2^-100 of a midpoint; it runs for the about
-  // 0.15% (x^2.4) or 0.01% (the others) of lanes the fast test rejects.
+  // summed to r^13 by Horner's scheme in double-double arithmetic, then
+  // rounded once. Its error before the rounding was below 2^-105.9 relative
+  // on 2 10^5 arguments per power (measured against MPFR, not proven), so it
+  // rounds correctly unless the exact power lies within about 2^-105 of a
+  // midpoint. It runs for the lanes the fast test rejects (about 0.04% for
+  // x^2.4, 0.002% for the others).
   static D Precise(D x) {
     const M in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
     const D safe = Select(in_domain, x, L::Splat(1.0));
@@ -195,10 +201,11 @@ FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
 
 template <class L, class Phase>
 FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename L::D c,
-                                     typename L::D* out) {
-  out[0] = FastPow<L, Phase>::Of(a);
-  out[1] = FastPow<L, Phase>::Of(b);
-  out[2] = FastPow<L, Phase>::Of(c);
+                                     typename L::D* a_out, typename L::D* b_out,
+                                     typename L::D* c_out) {
+  *a_out = FastPow<L, Phase>::Of(a);
+  *b_out = FastPow<L, Phase>::Of(b);
+  *c_out = FastPow<L, Phase>::Of(c);
 }
 
 // The call of a power on a lane type.
@@ -210,9 +217,11 @@ struct FastPowCall {
 template <class L, class Phase>
 struct FastPowCall<lanes_triple::Lanes<L>, Phase> {
   static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D x) {
-    typename L::D out[3];
-    FastPowEntry3<L, Phase>(x.a, x.b, x.c, out);
-    return {out[0], out[1], out[2]};
+    // Three variables, not an array: no stack protector in the caller (the
+    // macOS build links no stack-check symbols).
+    typename lanes_triple::Lanes<L>::D y;
+    FastPowEntry3<L, Phase>(x.a, x.b, x.c, &y.a, &y.b, &y.c);
+    return y;
   }
 };
 

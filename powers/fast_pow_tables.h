@@ -13,8 +13,8 @@ namespace fixed_powers {
 // Each record: invc 2^-j, th, tl, 0 (see fast_pow.h).
 constexpr int kFastRecordDoubles = 4;
 
-// x^2.4 for x in [0.0882161, 1.41146) (binades -3 to 0, 256 records each, largest
-// |r| = |x invc 2^-j - 1| 0.0028079301).
+// x^2.4 for x in [0.0882161, 1.41146): binades -3 to 0,
+// 256 records each, largest |r| = |x invc 2^-j - 1| 0.0028079301.
 // Proven error of s + lo before the test, relative to th: 2^-65.64 (series
 // rounding 2^-70.01, series tail 2^-68.03, evaluation 2^-66.20), below the 2^-65.09
 // up to which the test with the bound 2^-65 proves the rounding. Largest
@@ -50,8 +50,8 @@ struct LineariseFastPhase {
   static const double kTable[kFastRecordDoubles * kRecords];
 };
 
-// x^0.3333333333333333 for x in [0.00551351, 1.41146) (binades -7 to 0, 256 records each, largest
-// |r| = |x invc 2^-j - 1| 0.0028079301).
+// x^0.3333333333333333 for x in [0.00551351, 1.41146): binades -7 to 0,
+// 256 records each, largest |r| = |x invc 2^-j - 1| 0.0028079301.
 // Proven error of s + lo before the test, relative to th: 2^-69.82 (series
 // rounding 2^-75.12, series tail 2^-73.79, evaluation 2^-70.12), below the 2^-69.09
 // up to which the test with the bound 2^-69 proves the rounding. Largest
@@ -87,8 +87,8 @@ struct CompandFastPhase {
   static const double kTable[kFastRecordDoubles * kRecords];
 };
 
-// x^0.4166666666666667 for x in [0.00275675, 5.64583) (binades -8 to 2, 256 records each, largest
-// |r| = |x invc 2^-j - 1| 0.0028079301).
+// x^0.4166666666666667 for x in [0.00275675, 5.64583): binades -8 to 2,
+// 256 records each, largest |r| = |x invc 2^-j - 1| 0.0028079301.
 // Proven error of s + lo before the test, relative to th: 2^-69.70 (series
 // rounding 2^-75.12, series tail 2^-73.88, evaluation 2^-69.99), below the 2^-69.10
 // up to which the test with the bound 2^-69 proves the rounding. Largest

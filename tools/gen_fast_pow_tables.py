@@ -220,8 +220,8 @@ constexpr int kFastRecordDoubles = 4;
         end_bits = base.LOG_OFFSET_BITS + ((high + 1) << 52)
         count = (high - low + 1) << bits
         header.write("""
-// x^%s for x in [%.6g, %.6g) (binades %d to %d, %d records each, largest
-// |r| = |x invc 2^-j - 1| %.8g).
+// x^%s for x in [%.6g, %.6g): binades %d to %d,
+// %d records each, largest |r| = |x invc 2^-j - 1| %.8g.
 // Proven error of s + lo before the test, relative to th: 2^%.2f (series
 // rounding 2^%.2f, series tail 2^%.2f, evaluation 2^%.2f), below the 2^%.2f
 // up to which the test with the bound 2^-%d proves the rounding. Largest

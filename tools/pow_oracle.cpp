@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "cpu_path.h"
+#include "fast_pow_tables.h"
 #include "fixed_powers.h"
 
 namespace {
@@ -103,8 +104,8 @@ std::vector<double> DomainSet(FixedPower power, int64_t count, uint64_t seed) {
   return out;
 }
 
-// Thresholds, 1, the ends of the fast phase's range, subnormals, large and
-// special values, and the whole positive range, for every power.
+// Thresholds, 1, the ends of the fast phases' domains, subnormals, large
+// and special values, and the whole positive range, for every power.
 std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
   Random random{seed};
   std::vector<double> out;
@@ -135,9 +136,25 @@ std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
       break;
   }
   if (power != FixedPower::kDecompand) {
-    // The ends of the fast phase's range (powers/fast_pow.h).
+    // The ends of the earlier fast phase's range.
     AddNeighbours(out, 0x1p-400, kSide);
     AddNeighbours(out, 0x1p400, kSide);
+  }
+  // The ends of the fast phases' domains (powers/fast_pow_tables.h).
+  switch (power) {
+    case FixedPower::kLinearise:
+      AddNeighbours(out, fixed_powers::LineariseFastPhase::kDomainStart, kSide);
+      AddNeighbours(out, fixed_powers::LineariseFastPhase::kDomainEnd, kSide);
+      break;
+    case FixedPower::kCompand:
+      AddNeighbours(out, fixed_powers::CompandFastPhase::kDomainStart, kSide);
+      AddNeighbours(out, fixed_powers::CompandFastPhase::kDomainEnd, kSide);
+      break;
+    case FixedPower::kEncode:
+      AddNeighbours(out, fixed_powers::EncodeFastPhase::kDomainStart, kSide);
+      AddNeighbours(out, fixed_powers::EncodeFastPhase::kDomainEnd, kSide);
+      break;
+    case FixedPower::kDecompand: break;
   }
   for (int64_t i = 0; i < count / 4; ++i) out.push_back(UniformBits(random, 0x1p-1074, 0x1p-1022));
   for (int64_t i = 0; i < count / 4; ++i) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cpu_path.h"
+#include "fast_pow_tables.h"
 #include "fixed_powers.h"
 #include "support/double_bits.h"
 
@@ -34,9 +35,9 @@ struct HardCase {
 
 // Every bit pattern (NaNs, negatives, subnormals included), values in the
 // kernels' domains, and the doubles around each threshold, around 1,
-// around 2^-400 and 2^400, the ends of the fast phase's range, and around
-// 2^-300 and 2^300, the ends of the cube's direct range (where lanes of one
-// vector take different phases).
+// around the ends of the fast phases' domains, and around 2^-300 and 2^300,
+// the ends of the cube's direct range (where lanes of one vector take
+// different phases).
 std::vector<double> Arguments() {
   std::vector<double> args;
   Random random{42};
@@ -44,7 +45,12 @@ std::vector<double> Arguments() {
   for (int i = 0; i < 400000; ++i) args.push_back(static_cast<double>(random.Next() >> 11) * 0x1p-52);
   const double centres[] = {1.0, (0.03928 + 0.055) / 1.055, 0.00885645168, 0.20689303442296383,
                             0.0031308, 0x1p-1022, 5.643803094122362e102, 1.7976931348623157e308,
-                            0x1p-400, 0x1p400, 0x1p-300, 0x1p300};
+                            0x1p-400, 0x1p400, 0x1p-300, 0x1p300,
+                            fixed_powers::LineariseFastPhase::kDomainStart,
+                            fixed_powers::LineariseFastPhase::kDomainEnd,
+                            fixed_powers::CompandFastPhase::kDomainStart,
+                            fixed_powers::EncodeFastPhase::kDomainStart,
+                            fixed_powers::EncodeFastPhase::kDomainEnd};
   for (double c : centres) {
     for (int k = -500; k <= 500; ++k) args.push_back(FromBits(BitsOf(c) + k));
   }
