@@ -83,19 +83,19 @@ __attribute__((noinline)) typename L::D MendRejected(typename L::M accepted,
                                                      typename L::D fast, typename L::D x);
 
 // x^y for every double x: the fast phase of `Phase` where its test proves
-// the rounding, else the accurate Pow. A register with no rejected lane
-// skips the accurate Pow.
+// the rounding, else the precise phase (in the domain) or the accurate Pow.
+// A register whose lanes the fast phase all accepts skips both.
 template <class L, class Phase>
 struct FastPow {
   using D = typename L::D;
   using M = typename L::M;
 
   // The fast phase before its test: x^y = s + lo within the proven bound
-  // where `in_domain` holds (the other lanes compute on 1).
+  // where `in_domain` holds (the other lanes compute garbage from record 0).
   static void Parts(D x, M* in_domain, D* s, D* lo) {
     *in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
-    // The record index, made 0 outside the domain (x itself is used there
-    // too: those lanes' results are dropped).
+    // The record index, made 0 outside the domain (Select only moves bits,
+    // so the index may pass through it as a double).
     constexpr lanes::ShiftCount<Phase::kIndexShift> kByIndexShift{};
     const typename L::B offset = AsBits(x) - L::SplatBits(Phase::kDomainStartBits);
     const typename L::B index =
@@ -104,7 +104,7 @@ struct FastPow {
     GatherRecord(Phase::kTable, index, &c, &th, &tl);
     const D r = MultiplySubtractExact(x, c, L::Splat(1.0));
 
-    // (1 + tl)(1 + r)^y - 1 - y r + pe = pl, with ph + pe = y r exactly.
+    // pl = (1 + tl)(1 + r)^y - 1 - ph, with ph + pe = y r exactly.
     D ph, pe;
     TwoProduct(L::Splat(Phase::kExponent), r, &ph, &pe);
     const D r2 = r * r;

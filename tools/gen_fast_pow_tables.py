@@ -11,9 +11,10 @@ throughout (its own rounding, near 2^-300, is covered by a safety factor
 of 1 + 2^-100 on every bound).
 
 A fast phase serves the binades [2^j w, 2^(j+1) w), w = the logarithm
-table's offset (0.7071...), for j from `low` to `high`: 128 records a
-binade, record i + 128 (j - low) for the logarithm table's interval i of
-z = x / 2^j. With invc that interval's short reciprocal (gen_pow_tables.py),
+table's offset (0.7071...), for j from `low` to `high`: 2^bits records a
+binade, record i + 2^bits (j - low) for interval i of z = x / 2^j in
+[w, 2w) (bits 52 - bits .. 51 of bits(z) - bits(w)). With invc that
+interval's short reciprocal (chosen as in gen_pow_tables.py),
 x * (invc 2^-j) - 1 = z invc - 1 = r is exact, and
 
     x^y = T (1 + r)^y,  T = 2^(y j) invc^-y,
@@ -21,7 +22,9 @@ x * (invc 2^-j) - 1 = z invc - 1 = r is exact, and
 for the exponent y as the exact double. A record holds invc 2^-j, the double
 th nearest T, tl = (T - th) / th rounded, and a zero (32 bytes, so that a
 record is one aligned load). (1 + r)^y = 1 + y r + r^2 q(r) is the binomial
-series up to r^degree, y r an exact product.
+series up to r^degree, y r an exact product. The precise phase behind the
+fast one sums the series to r^PRECISE_DEGREE with double-double
+coefficients.
 """
 import io
 import os
@@ -37,14 +40,15 @@ mpmath.mp.prec = 300
 # name, the exponent as written in the sources, lowest and highest binade,
 # degree of the series (the series' order: its last term is r^degree), and
 # the bits that number a binade's records (2^bits records a binade).
-# The precise phase for the lanes the fast phase's test rejects sums the
-# series to r^PRECISE_DEGREE in double-double arithmetic.
-PRECISE_DEGREE = 13
 POWERS = [
     ("Linearise", "2.4", -3, 0, 6, 8),
     ("Compand", "0.3333333333333333", -7, 0, 7, 8),
     ("Encode", "0.4166666666666667", -8, 2, 7, 8),
 ]
+
+# The precise phase for the lanes the fast phase's test rejects sums the
+# series to r^PRECISE_DEGREE in double-double arithmetic.
+PRECISE_DEGREE = 13
 
 U = mpmath.mpf(2) ** -53  # unit roundoff of double
 SAFETY = 1 + mpmath.mpf(2) ** -100
