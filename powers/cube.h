@@ -39,10 +39,9 @@ inline typename L::D CubeNormal(typename L::D s, typename L::D exponent_adjust) 
   return AsDoubles(AsBits(magnitude_cube) | sign);
 }
 
-// s^3 for every double s, one register (never inlined, see
-// FIXED_POWER_ENTRY).
+// s^3 for every double s, one register.
 template <class L>
-FIXED_POWER_ENTRY typename L::D CubeEntry(typename L::D s) {
+inline typename L::D Cube(typename L::D s) {
   using D = typename L::D;
   D magnitude = AsDoubles(AsBits(s) & L::SplatBits(~kSignBit));
   // For 2^-300 <= |s| <= 2^300 the products below are those of CubeNormal
@@ -65,7 +64,24 @@ FIXED_POWER_ENTRY typename L::D CubeEntry(typename L::D s) {
   return Select(normal | subnormal, computed, special);
 }
 
-// The call on a lane type: one entry call per register (as in fast_pow.h).
+// The entry points, never inlined (see FIXED_POWER_ENTRY): one register, and
+// the three registers of the three-channel lane type in one call, as the
+// fast phases' entries (fast_pow.h).
+template <class L>
+FIXED_POWER_ENTRY typename L::D CubeEntry(typename L::D s) {
+  return Cube<L>(s);
+}
+
+template <class L>
+FIXED_POWER_ENTRY void CubeEntry3(typename L::D a, typename L::D b, typename L::D c,
+                                  typename L::D* a_out, typename L::D* b_out,
+                                  typename L::D* c_out) {
+  *a_out = Cube<L>(a);
+  *b_out = Cube<L>(b);
+  *c_out = Cube<L>(c);
+}
+
+// The call on a lane type.
 template <class L>
 struct CubeCall {
   static typename L::D Of(typename L::D s) { return CubeEntry<L>(s); }
@@ -74,7 +90,9 @@ struct CubeCall {
 template <class L>
 struct CubeCall<lanes_triple::Lanes<L>> {
   static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D s) {
-    return {CubeEntry<L>(s.a), CubeEntry<L>(s.b), CubeEntry<L>(s.c)};
+    typename lanes_triple::Lanes<L>::D y;
+    CubeEntry3<L>(s.a, s.b, s.c, &y.a, &y.b, &y.c);
+    return y;
   }
 };
 
