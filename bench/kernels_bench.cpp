@@ -92,19 +92,63 @@ void BM_AskTheCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_AskTheCpu);
 
-// Breakdown: each power alone on each path, per element, on 65536 values of
-// its kernel domain (in cache). A kernel's time per pixel is three of each
-// of its two powers plus the rest (loads, range check, the linear steps,
-// selects, stores); see docs/performance.md.
-void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, const KernelPath* path) {
+// Breakdown: each power alone on each path, per element, on 65536 values
+// (in cache) of what the kernels pass it. A kernel's time per pixel is three
+// of each of its two powers plus the rest (loads, range check, the linear
+// steps, selects, stores); see docs/performance.md.
+//
+// In gamut: the values of in-range sRGB input (Vorlisk's powers; for the
+// inverse's, the range of in-gamut colours). Out of gamut: the inverse's
+// arguments from L*a*b* pixels with L* uniform in [0, 100] and a*, b* in
+// [-100, 100] (16% of them have a linear component above 1.41): the cubes'
+// fx, fz and fy, and the linear R, G, B, above their thresholds.
+enum class Arguments { kInGamut, kOutOfGamut };
+
+std::vector<double> PowerArguments(fixed_powers::FixedPower power, Arguments set, int64_t n) {
+  std::vector<double> in;
+  if (set == Arguments::kInGamut) {
+    double lo = 0.0894, hi = 1.0;  // (c + 0.055) / 1.055 for c above 0.03928
+    if (power == fixed_powers::FixedPower::kCompand) lo = 0.00886, hi = 1.0;
+    if (power == fixed_powers::FixedPower::kDecompand) lo = 0.207, hi = 1.3;
+    if (power == fixed_powers::FixedPower::kEncode) lo = 0.0032, hi = 1.0;
+    for (int64_t i = 0; i < n; ++i) in.push_back(lo + (hi - lo) * ((i * 7919) % n) / double(n));
+    return in;
+  }
+  uint64_t state = 20261218;
+  auto unit = [&state] {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
+  };
+  while (static_cast<int64_t>(in.size()) < n) {
+    const double L = 100 * unit(), a = 200 * unit() - 100, b = 200 * unit() - 100;
+    const double fy = (L + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
+    const double t = 0.20689303442296383;
+    const double Y = L > 0.008856 * 903.3 ? fy * fy * fy : L / 903.3;
+    const double X = (fx > t ? fx * fx * fx : (116 * fx - 16) / 903.3) * 0.9504;
+    const double Z = (fz > t ? fz * fz * fz : (116 * fz - 16) / 903.3) * 1.0889;
+    double values[3] = {fy, fx, fz};
+    double threshold = t;
+    if (power == fixed_powers::FixedPower::kEncode) {
+      values[0] = (3.2404542 * X - 1.5371385 * Y) - 0.4985314 * Z;
+      values[1] = (-0.969266 * X + 1.8760108 * Y) + 0.041556 * Z;
+      values[2] = (0.0556434 * X - 0.2040259 * Y) + 1.0572252 * Z;
+      threshold = 0.0031308;
+    }
+    for (double v : values) {
+      if (v > threshold && static_cast<int64_t>(in.size()) < n) in.push_back(v);
+    }
+  }
+  return in;
+}
+
+void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, Arguments set,
+              const KernelPath* path) {
   if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
   const int64_t n = 65536;
-  std::vector<double> in(n), out(n);
-  double lo = 0.0894, hi = 1.0;  // (c + 0.055) / 1.055 for c above 0.03928
-  if (power == fixed_powers::FixedPower::kPowOneThird) lo = 0.00886, hi = 1.0;
-  if (power == fixed_powers::FixedPower::kCube) lo = 0.207, hi = 1.3;
-  if (power == fixed_powers::FixedPower::kPow5_12) lo = 0.0032, hi = 1.0;
-  for (int64_t i = 0; i < n; ++i) in[i] = lo + (hi - lo) * ((i * 7919) % n) / double(n);
+  const std::vector<double> in = PowerArguments(power, set, n);
+  std::vector<double> out(n);
   for (auto _ : state) {
     path->powers(power, in.data(), out.data(), n);
     benchmark::DoNotOptimize(out.data());
@@ -115,16 +159,19 @@ void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, const Ker
                                   benchmark::Counter::kInvert);
 }
 
-// The powers as benchmark names show them.
+// The powers as benchmark names show them, with the arguments they run on.
 struct NamedPower {
   const char* name;
   fixed_powers::FixedPower power;
+  Arguments set;
 };
 const NamedPower kNamedPowers[] = {
-    {"pow2_4", fixed_powers::FixedPower::kPow2_4},
-    {"pow_one_third", fixed_powers::FixedPower::kPowOneThird},
-    {"cube", fixed_powers::FixedPower::kCube},
-    {"pow5_12", fixed_powers::FixedPower::kPow5_12},
+    {"linearise", fixed_powers::FixedPower::kLinearise, Arguments::kInGamut},
+    {"compand", fixed_powers::FixedPower::kCompand, Arguments::kInGamut},
+    {"decompand", fixed_powers::FixedPower::kDecompand, Arguments::kInGamut},
+    {"decompand_out_of_gamut", fixed_powers::FixedPower::kDecompand, Arguments::kOutOfGamut},
+    {"encode", fixed_powers::FixedPower::kEncode, Arguments::kInGamut},
+    {"encode_out_of_gamut", fixed_powers::FixedPower::kEncode, Arguments::kOutOfGamut},
 };
 
 // The platform's pow on the same values, for the reference kernels' share.
@@ -237,7 +284,7 @@ void RegisterPerPathBenchmarks() {
   for (const NamedPower& power : kNamedPowers) {
     for (const KernelPath& path : fast_kernels::kKernelPaths) {
       const std::string name = std::string("BM_Power/") + power.name + "_" + path.name;
-      benchmark::RegisterBenchmark(name.c_str(), BM_Power, power.power, &path)
+      benchmark::RegisterBenchmark(name.c_str(), BM_Power, power.power, power.set, &path)
           ->Unit(benchmark::kMicrosecond);
     }
   }

@@ -204,8 +204,10 @@ def breakdown_lines(results, breakdown):
     lines += ["Each power alone, per value (65536 values of its kernel domain, in cache), and the"
               " platform's `pow` for comparison:", "",
               "| power | scalar ns | AVX2 ns | AVX-512 ns | AVX-512 cycles |", "|---|---:|---:|---:|---:|"]
-    names = [("pow2_4", "pow(x, 2.4)"), ("pow_one_third", "pow(t, 0.3333333333333333)"),
-             ("cube", "pow(s, 3)"), ("pow5_12", "pow(v, 0.4166666666666667)")]
+    names = [("linearise", "pow(x, 2.4)"), ("compand", "pow(t, 0.3333333333333333)"),
+             ("decompand", "pow(s, 3)"), ("encode", "pow(v, 0.4166666666666667)"),
+             ("decompand_out_of_gamut", "pow(s, 3), out of gamut"),
+             ("encode_out_of_gamut", "pow(v, 0.4166666666666667), out of gamut")]
     for key, label in names:
         v = [breakdown.get("BM_Power/%s_%s" % (key, p)) for p in ("scalar", "avx2", "avx512")]
         cyc = "%.1f" % (v[2] * ghz) if (v[2] and ghz) else "-"
@@ -229,8 +231,8 @@ def breakdown_lines(results, breakdown):
               " stores) as the difference to the measured kernel:" % n, "",
               "| kernel | measured ns | powers ns | rest ns | measured cycles | powers cycles | rest cycles |",
               "|---|---:|---:|---:|---:|---:|---:|"]
-    for kernel, first, second in (("Ruvello", "pow2_4", "pow_one_third"),
-                                  ("Strandol", "cube", "pow5_12")):
+    for kernel, first, second in (("Ruvello", "linearise", "compand"),
+                                  ("Strandol", "decompand", "encode")):
         total = results.get(("BM_%s/avx512" % kernel, n))
         p1 = breakdown.get("BM_Power/%s_avx512" % first)
         p2 = breakdown.get("BM_Power/%s_avx512" % second)

@@ -3,7 +3,7 @@
 // as the scalar reference kernel (reference/reference_kernels.h): each step one IEEE
 // operation, no fused multiply-add, sums left to right, the same branch for
 // every value (a NaN takes both power branches). Only the powers differ: the
-// correctly rounded ones of pow_core.h instead of the platform's pow.
+// correctly rounded ones of fixed_powers.h instead of the platform's pow.
 //
 // Every lane evaluates both branches and selects; a lane on the linear
 // branch passes 1.0 to the power instead of its value, a power whose lanes
@@ -32,7 +32,7 @@ inline typename L::D LinearisePowers(typename L::M linear, typename L::D c) {
   // of the powers: any value serves.
   if (All(linear)) return c;
   const typename L::D x = (c + L::Splat(kTransferOffset)) / L::Splat(kTransferDivisor);
-  return fixed_powers::Pow2_4<L>(Select(linear, L::Splat(1.0), x));
+  return fixed_powers::PowLinearise<L>(Select(linear, L::Splat(1.0), x));
 }
 
 // One channel's result: c / 12.92 in the linear lanes, else the power. A
@@ -51,7 +51,7 @@ inline typename L::D Compand(typename L::D t) {
   auto linear = t <= L::Splat(kCompandingEpsilon);
   D on_line = L::Splat(kCompandingSlope) * t + L::Splat(kCompandingOffset);
   if (All(linear)) return on_line;
-  D powered = fixed_powers::PowOneThird<L>(Select(linear, L::Splat(1.0), t));
+  D powered = fixed_powers::PowCompand<L>(Select(linear, L::Splat(1.0), t));
   return Select(linear, on_line, powered);
 }
 

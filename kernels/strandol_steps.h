@@ -4,7 +4,7 @@
 // operation, no fused multiply-add, sums left to right, the same branch for
 // every value (a NaN takes the linear branches of the cubes and the power
 // branch of the encoding). Only the powers differ: the correctly rounded
-// ones of pow_core.h instead of the platform's pow.
+// ones of fixed_powers.h instead of the platform's pow.
 //
 // As in ruvello_steps.h, a lane on a linear branch passes 1.0 to the power,
 // a power no lane needs is skipped (at most six power evaluations per pixel)
@@ -14,6 +14,7 @@
 #define KERNELS_STRANDOL_STEPS_H
 
 #include "conversion_constants.h"
+#include "cube.h"
 #include "fast_pow.h"
 #include "lanes_triple.h"
 
@@ -44,7 +45,7 @@ inline typename L::D Encode(typename L::D v) {
   auto linear = v <= L::Splat(kEncodingThreshold);
   D on_line = v * L::Splat(kEncodingLinearFactor);
   if (All(linear)) return on_line;
-  D powered = fixed_powers::Pow5_12<L>(Select(linear, L::Splat(1.0), v));
+  D powered = fixed_powers::PowEncode<L>(Select(linear, L::Splat(1.0), v));
   return Select(linear, on_line, powered * L::Splat(kEncodingScale) - L::Splat(kEncodingOffset));
 }
 
@@ -71,7 +72,7 @@ inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs,
   const typename Three::M cubed{Ls > L::Splat(kLightnessThreshold), fx > t, fz > t};
   const typename Three::D s{fy, fx, fz};
   const typename Three::D cubes =
-      Any(cubed) ? fixed_powers::Cube<Three>(Select(cubed, s, Three::Splat(1.0))) : s;
+      Any(cubed) ? fixed_powers::PowDecompand<Three>(Select(cubed, s, Three::Splat(1.0))) : s;
   const D Y = CubedOrLinear<L>(cubed.a, cubes.a, [&] { return Ls / L::Splat(kKappa); });
   const D X = CubedOrLinear<L>(cubed.b, cubes.b, [&] { return DecompandLinear<L>(fx); }) *
               L::Splat(kWhiteX);

@@ -1,184 +1,244 @@
-// The three non-integer powers Pow2_4, PowOneThird and Pow5_12 (contract in
-// pow_core.h): a fast phase in plain double arithmetic with exact products,
-// a rounding test, and the accurate double-double Pow of pow_core.h for the
-// rare lanes that fail the test or lie outside the fast phase's range.
+// The three non-integer powers PowLinearise, PowCompand and PowEncode
+// (contract in fixed_powers.h), written once over a lane type L: a fast
+// phase over the binades the colour kernels meet, which accepts a lane only
+// when its rounding test proves the result correctly rounded; behind it a
+// precise phase for the other lanes of the domain, and the accurate phase
+// (accurate_pow.h) for every argument outside it.
 //
-// Fast phase, for x = 2^k z in [2^-400, 2^400], z * invc = 1 + r exactly
-// (the logarithm table's reduction) and the exponent y = a/b + delta:
+// Fast phase, for x in a power's domain [kDomainStart, kDomainEnd) of
+// binades [2^j w, 2^(j+1) w) (w = 0.7071..., 256 records a binade,
+// fast_pow_tables.h): one shift of bits(x) - bits(kDomainStart) numbers x's
+// record, which holds c = invc 2^-j, th and tl
+// (tools/gen_fast_pow_tables.py), so that
 //
-//   x^y = 2^e * T[i + 128 f] * 2^(k delta) * (1 + r)^y,  k a = b e + f,
+//   r = x c - 1 exactly (one fused operation), x^y = T (1 + r)^y,
+//   T = 2^(y j) invc^-y = th (1 + tl) to 2^-106,
 //
-// with T = invc^-y 2^(f/b) a double-double table, 2^(k delta) = 1 + k delta
-// log 2 (|k delta| < 2^-44, the square is below 2^-88), and
-// (1 + r)^y = 1 + y r + r^2 P(r), y r an exact product and P the binomial
-// series from r^2 to r^8 (|r| < 0.00546; remainder below 2^-72).
+// with no exponent arithmetic and no final scaling. With ph + pe = y r as an
+// exact product and r^2 q(r) the binomial series from r^2 on (Estrin's
+// scheme, plain operations),
 //
-// Error budget relative to the result, before the final rounding (the
-// products and sums written below, each rounding at most 2^-53 relative):
-// r^2 P(r) (|r^2 P| < 2^-14.2) accumulates at most 5 roundings: < 2^-64.1;
-// the sum with y r's error, the product by T and the four additions of the
-// low part: 6 more roundings of terms below 2^-13.9: < 2^-64.3; the
-// remainder of the series and of 2^(k delta) and the table: < 2^-72. In all
-// < 2^-63.1; the test uses kFastErrorBound = 2^-62, twice that.
+//   pl = (pe + (tl + tl ph)) + r^2 q(r),
+//   th + th ph = s + s_err,  th ph = a + a_err  (both exact),
+//   lo = (s_err + a_err) + th pl,
 //
-// Rounding test: with s + lo the fast result and err = s * 2^-62, if
-// s + (lo + err) and s + (lo - err) round to the same double, the exact
-// power, between them, rounds to it as well (rounding is monotone, and the
-// bound exceeds the few roundings of the test itself). The test fails on
-// about 0.3% of arguments; a register with a failing lane takes the
-// accurate path (the three-channel lane type decides register by register)
-// and keeps the fast results in its other lanes.
-// Every lane type performs the same operations, so the decision and the
-// result are the same on every path.
+// and s + lo is T (1 + r)^y. The generator bounds the error of s + lo,
+// operation by operation over the whole domain, and writes the rounding
+// test's bound kTestBound only where it proves the test:
+// docs/powers-error-analysis.md.
+//
+// Rounding test: with err = s kTestBound, if s + (lo + err) and
+// s + (lo - err) round to the same double, the exact power rounds to it as
+// well. Lanes that fail the test (about 0.04% for PowLinearise, 0.002% for
+// the others) take the precise phase (the same record, the series in
+// double-double arithmetic); lanes outside the domain (NaN, infinities,
+// zero, negative and subnormal arguments included) take the accurate
+// phase. A register with no such lane skips both, and the three registers of
+// the three-channel lane type decide one by one. Every lane type performs
+// the same operations, so the decisions and the results are the same on
+// every path.
 #ifndef POWERS_FAST_POW_H
 #define POWERS_FAST_POW_H
 
 #include <stdint.h>
 
+#include "accurate_pow.h"
+#include "double_double.h"
 #include "fast_pow_tables.h"
+#include "fixed_powers.h"
 #include "lanes_triple.h"
-#include "pow_core.h"
-#include "pow_tables.h"
 
 namespace fixed_powers {
 namespace {
 
-constexpr double kFastErrorBound = 0x1p-62;
-
-// One power's fast phase: y = a/b + delta, the series coefficients of
-// (1 + r)^y from r^2 to r^8, and its table.
-struct FastPowSeries {
-  double y;
-  double a;
-  double b;
-  double inv_b;          // 1/b rounded
-  double floor_offset;   // -(b - 1) / (2b): n/b + this rounds to floor(n/b)
-  double delta_log2;     // (y - a/b) log 2 rounded
-  double c[7];           // c[j] = binomial(y, j + 2) rounded
-  const double* table;  // (high, low) pairs
-};
-
-constexpr FastPowSeries kFastPow2_4 = {
-    kExponent2_4, 12.0, 5.0, 1.0 / 5.0, -4.0 / 10.0, -0x1.1be9bff2e94bfp-54,
-    {0x1.ae147ae147ae1p+0, 0x1.cac083126e976p-3, -0x1.13404ea4a8c14p-5, 0x1.6052502eec7c9p-7,
-     -0x1.315867a02249dp-8, 0x1.3a11c9ac0602dp-9, -0x1.692e0e52a0833p-10},
-    kFastPow2_4Table};
-
-constexpr FastPowSeries kFastPowOneThird = {
-    kExponentOneThird, 1.0, 3.0, 1.0 / 3.0, -2.0 / 6.0, -0x1.d9303fea2f7eap-57,
-    {-0x1.c71c71c71c71cp-4, 0x1.f9add3c0ca458p-5, -0x1.511e8d2b3183bp-5, 0x1.ee7113506ac12p-6,
-     -0x1.8090d6221a247p-6, 0x1.3750ad588f115p-6, -0x1.036de5c9cc8e7p-6},
-    kFastPowOneThirdTable};
-
-constexpr FastPowSeries kFastPow5_12 = {
-    kExponent5_12, 5.0, 12.0, 1.0 / 12.0, -11.0 / 24.0, 0x1.d9303fea2f7eap-57,
-    {-0x1.f1c71c71c71c7p-4, 0x1.06b74f0329162p-4, -0x1.535770b96a674p-5, 0x1.e663bb2be54fbp-6,
-     -0x1.738c2efa6b9cep-6, 0x1.285a7acdd5d58p-6, -0x1.e7bf94c81a9a1p-7},
-    kFastPow5_12Table};
-
-// The fast phase before the final rounding: x^y = (hi + lo) * 2^e with
-// |hi + lo - x^y / 2^e| < 2^-63.1 |hi|, where `in_range` holds (x in
-// [2^-400, 2^400]); the other lanes compute on x = 1.
-template <class L>
-inline void FastPowParts(typename L::D x, const FastPowSeries& p, typename L::D* hi,
-                         typename L::D* lo, typename L::B* e, typename L::M* in_range) {
+// r^2 q(r) = c2 r^2 + c3 r^3 + ... + cn r^n, by Estrin's scheme with each
+// pair's power of r applied at once (a short chain of dependent operations;
+// the generator's error analysis follows this order).
+template <class L, class Phase>
+inline typename L::D SeriesTimesR2(typename L::D r, typename L::D r2) {
   using D = typename L::D;
-  using B = typename L::B;
-  *in_range = (x >= L::Splat(0x1p-400)) & (x <= L::Splat(0x1p400));
-  D safe = Select(*in_range, x, L::Splat(1.0));
-  B index;
-  D z, k;
-  ReduceForLog<L>(safe, &index, &z, &k);
-  D product, product_err;
-  TwoProduct(z, Gather(kLogInvC, index), &product, &product_err);
-  D r = (product - L::Splat(1.0)) + product_err;  // exact
-
-  // (1 + r)^y - 1 = ph + pl.
-  D ph, yr_err;
-  TwoProduct(L::Splat(p.y), r, &ph, &yr_err);
-  D r2 = r * r;
-  D p23 = L::Splat(p.c[0]) + L::Splat(p.c[1]) * r;
-  D p45 = L::Splat(p.c[2]) + L::Splat(p.c[3]) * r;
-  D p67 = L::Splat(p.c[4]) + L::Splat(p.c[5]) * r;
-  D series = (p23 + r2 * p45) + (r2 * r2) * (p67 + r2 * L::Splat(p.c[6]));
-  D pl = yr_err + r2 * series;
-
-  // k a = b e + f, f in [0, b); all exact small integers.
-  D n = k * L::Splat(p.a);
-  D e_shifted = (n * L::Splat(p.inv_b) + L::Splat(p.floor_offset)) + L::Splat(kRoundShift);
-  D e_real = e_shifted - L::Splat(kRoundShift);
-  D f = n - e_real * L::Splat(p.b);
-  B f_int = AsBits(f + L::Splat(kRoundShift)) - L::SplatBits(kRoundShiftBits);
-  B t_index = index + ShiftLeft(f_int, kBy7);
-  *e = AsBits(e_shifted) - L::SplatBits(kRoundShiftBits);
-
-  // Times 2^(k delta) = 1 + eps.
-  D eps = k * L::Splat(p.delta_log2);
-  pl = pl + (eps + eps * (ph + pl));
-
-  // T (1 + ph + pl) with T = th + tl.
-  D th, tl;
-  GatherPair(p.table, t_index, &th, &tl);
-  D a, a_err, s, s_err;
-  TwoProduct(th, ph, &a, &a_err);
-  FastTwoSum(th, a, &s, &s_err);
-  *lo = s_err + (a_err + (th * pl + (tl + tl * ph)));
-  *hi = s;
+  constexpr const double* c = Phase::kSeries;
+  constexpr int kCount = sizeof(Phase::kSeries) / sizeof(Phase::kSeries[0]);
+  static_assert(kCount >= 5 && kCount <= 7, "series of 5, 6 or 7 coefficients");
+  const D p0 = L::Splat(c[0]) + L::Splat(c[1]) * r;
+  const D p1 = L::Splat(c[2]) + L::Splat(c[3]) * r;
+  const D r4 = r2 * r2;
+  const D r6 = r4 * r2;
+  const D head = r2 * p0 + r4 * p1;
+  if constexpr (kCount == 5) {
+    return head + r6 * L::Splat(c[4]);
+  } else if constexpr (kCount == 6) {
+    return head + r6 * (L::Splat(c[4]) + L::Splat(c[5]) * r);
+  } else {
+    return head + r6 * ((L::Splat(c[4]) + L::Splat(c[5]) * r) + r2 * L::Splat(c[6]));
+  }
 }
 
-// The accurate Pow in the lanes whose fast result was rejected. A register
-// with no rejected lane skips it; the three registers of the three-channel
-// lane type decide one by one, so a rejected lane costs one register's Pow.
-template <class L>
-struct AccurateWhereRejected {
-  static typename L::D Mend(typename L::M accepted, typename L::D fast, typename L::D x,
-                            double y) {
-    if (All(accepted)) return fast;
-    return Select(accepted, fast, Pow<L>(x, y));
+// The lanes the fast phase did not accept, out of line (the fast phase then
+// needs no stack frame of its own): inside the domain the precise phase,
+// outside it the accurate Pow.
+template <class L, class Phase>
+__attribute__((noinline)) typename L::D MendRejected(typename L::M accepted,
+                                                     typename L::M in_domain,
+                                                     typename L::D fast, typename L::D x);
+
+// x^y for every double x: the fast phase of `Phase` where its test proves
+// the rounding, else the precise phase (in the domain) or the accurate Pow.
+// A register whose lanes the fast phase all accepts skips both.
+template <class L, class Phase>
+struct FastPow {
+  using D = typename L::D;
+  using M = typename L::M;
+
+  // The fast phase before its test: x^y = s + lo within the proven bound
+  // where `in_domain` holds (the other lanes compute garbage from record 0).
+  static void Parts(D x, M* in_domain, D* s, D* lo) {
+    *in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+    // The record index, made 0 outside the domain (Select only moves bits,
+    // so the index may pass through it as a double).
+    constexpr lanes::ShiftCount<Phase::kIndexShift> kByIndexShift{};
+    const typename L::B offset = AsBits(x) - L::SplatBits(Phase::kDomainStartBits);
+    const typename L::B index =
+        AsBits(Select(*in_domain, AsDoubles(ShiftRight(offset, kByIndexShift)), L::Splat(0.0)));
+    D c, th, tl;
+    GatherRecord(Phase::kTable, index, &c, &th, &tl);
+    const D r = MultiplySubtractExact(x, c, L::Splat(1.0));
+
+    // pl = (1 + tl)(1 + r)^y - 1 - ph, with ph + pe = y r exactly.
+    D ph, pe;
+    TwoProduct(L::Splat(Phase::kExponent), r, &ph, &pe);
+    const D r2 = r * r;
+    const D pl = (pe + (tl + tl * ph)) + SeriesTimesR2<L, Phase>(r, r2);
+
+    // th (1 + ph + pl) = s + lo, with a + a_err = th ph exactly.
+    D a, a_err, s_err;
+    TwoProduct(th, ph, &a, &a_err);
+    FastTwoSum(th, a, s, &s_err);
+    *lo = (s_err + a_err) + th * pl;
+  }
+
+  static D Of(D x) {
+    M in_domain;
+    D s, lo;
+    Parts(x, &in_domain, &s, &lo);
+    const D err = s * L::Splat(Phase::kTestBound);
+    const D up = s + (lo + err);
+    const D down = s + (lo - err);
+    const M accepted = in_domain & (up == down);
+    if (__builtin_expect(All(accepted), 1)) return up;
+    return MendRejected<L, Phase>(accepted, in_domain, up, x);
+  }
+
+  // The precise phase, for x in the domain (the other lanes compute on 1):
+  // the same record and r, and x^y = th (1 + tl) (1 + S), S = (1 + r)^y - 1
+  // summed to r^13 by Horner's scheme in double-double arithmetic, then
+  // rounded once. Its error before the rounding was below 2^-105.9 relative
+  // on 2 10^5 arguments per power (measured against MPFR, not proven), so it
+  // rounds correctly unless the exact power lies within about 2^-105 of a
+  // midpoint. It runs for the lanes the fast test rejects (about 0.04% for
+  // x^2.4, 0.002% for the others).
+  static D Precise(D x) {
+    const M in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+    const D safe = Select(in_domain, x, L::Splat(1.0));
+    const typename L::B index =
+        ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits),
+                   lanes::ShiftCount<Phase::kIndexShift>{});
+    D c, th, tl;
+    GatherRecord(Phase::kTable, index, &c, &th, &tl);
+    const D r = MultiplySubtractExact(safe, c, L::Splat(1.0));
+
+    // q = C_j + r q from j = 12 down to 1, q = C_13 first; S = r q.
+    constexpr const double* k = Phase::kPreciseSeries;
+    constexpr int kTerms = sizeof(Phase::kPreciseSeries) / sizeof(Phase::kPreciseSeries[0]) / 2;
+    D qh = L::Splat(k[2 * (kTerms - 1)]), ql = L::Splat(k[2 * kTerms - 1]);
+    for (int j = kTerms - 2; j >= 0; --j) {
+      D ph, pe, sh, se;
+      TwoProduct(qh, r, &ph, &pe);
+      pe = pe + ql * r;
+      TwoSum(L::Splat(k[2 * j]), ph, &sh, &se);
+      se = se + (pe + L::Splat(k[2 * j + 1]));
+      FastTwoSum(sh, se, &qh, &ql);
+    }
+    D sh, sl;
+    TwoProduct(qh, r, &sh, &sl);
+    sl = sl + ql * r;
+
+    // V = (1 + tl)(1 + S) - 1 = S + tl + tl S, then th (1 + V).
+    D vh, vl;
+    TwoSum(sh, tl, &vh, &vl);
+    vl = vl + (sl + tl * sh);
+    FastTwoSum(vh, vl, &vh, &vl);
+    D a, a_err, s, s_err;
+    TwoProduct(th, vh, &a, &a_err);
+    FastTwoSum(th, a, &s, &s_err);
+    return s + (s_err + (a_err + th * vl));
+  }
+};
+
+template <class L, class Phase>
+typename L::D MendRejected(typename L::M accepted, typename L::M in_domain, typename L::D fast,
+                           typename L::D x) {
+  using D = typename L::D;
+  const D precise = Any(in_domain) ? FastPow<L, Phase>::Precise(x) : x;
+  const D accurate = All(in_domain) ? precise : Pow<L>(x, Phase::kExponent);
+  return Select(accepted, fast, Select(in_domain, precise, accurate));
+}
+
+// A fast phase and its accurate phase for one register, and for the three
+// registers of the three-channel lane type, never inlined (see
+// FIXED_POWER_ENTRY). The registers come in vector registers; the three
+// results go out through memory, one store and one load each. One call for
+// three registers shares the constants' loads and the call among them: that
+// is faster on AVX2 than a call per register, than passing the three-register
+// value itself (GCC moves it through memory in halves) and than the three
+// registers interleaved operation by operation (with 16 vector registers,
+// three interleaved chains spill). Each register decides on its own, so a
+// rejected lane costs one register's accurate phase.
+template <class L, class Phase>
+FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
+  return FastPow<L, Phase>::Of(x);
+}
+
+template <class L, class Phase>
+FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename L::D c,
+                                     typename L::D* a_out, typename L::D* b_out,
+                                     typename L::D* c_out) {
+  *a_out = FastPow<L, Phase>::Of(a);
+  *b_out = FastPow<L, Phase>::Of(b);
+  *c_out = FastPow<L, Phase>::Of(c);
+}
+
+// The call of a power on a lane type.
+template <class L, class Phase>
+struct FastPowCall {
+  static typename L::D Of(typename L::D x) { return FastPowEntry<L, Phase>(x); }
+};
+
+template <class L, class Phase>
+struct FastPowCall<lanes_triple::Lanes<L>, Phase> {
+  static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D x) {
+    // Three variables, not an array: no stack protector in the caller (the
+    // macOS build links no stack-check symbols).
+    typename lanes_triple::Lanes<L>::D y;
+    FastPowEntry3<L, Phase>(x.a, x.b, x.c, &y.a, &y.b, &y.c);
+    return y;
   }
 };
 
 template <class L>
-struct AccurateWhereRejected<lanes_triple::Lanes<L>> {
-  using Three = lanes_triple::Lanes<L>;
-  static typename Three::D Mend(typename Three::M accepted, typename Three::D fast,
-                                typename Three::D x, double y) {
-    using One = AccurateWhereRejected<L>;
-    return typename Three::D{One::Mend(accepted.a, fast.a, x.a, y),
-                             One::Mend(accepted.b, fast.b, x.b, y),
-                             One::Mend(accepted.c, fast.c, x.c, y)};
-  }
-};
-
-// x^y for every double x: the fast phase where it passes the rounding test,
-// else the accurate Pow.
-template <class L>
-inline typename L::D FastPow(typename L::D x, const FastPowSeries& p) {
-  using D = typename L::D;
-  using B = typename L::B;
-  D hi, lo;
-  B e;
-  typename L::M in_range;
-  FastPowParts<L>(x, p, &hi, &lo, &e, &in_range);
-  D err = hi * L::Splat(kFastErrorBound);
-  D up = hi + (lo + err);
-  D down = hi + (lo - err);
-  auto accepted = in_range & (up == down);
-  // |e| <= 960: 2^e is normal and so is the scaled result (hi in [0.4, 5]).
-  D fast = up * PowerOfTwo<L>(e);
-  return AccurateWhereRejected<L>::Mend(accepted, fast, x, p.y);
+inline typename L::D PowLinearise(typename L::D x) {
+  return FastPowCall<L, LineariseFastPhase>::Of(x);
 }
 
 template <class L>
-FIXED_POWER_ENTRY typename L::D Pow2_4(typename L::D x) { return FastPow<L>(x, kFastPow2_4); }
-
-template <class L>
-FIXED_POWER_ENTRY typename L::D PowOneThird(typename L::D t) {
-  return FastPow<L>(t, kFastPowOneThird);
+inline typename L::D PowCompand(typename L::D t) {
+  return FastPowCall<L, CompandFastPhase>::Of(t);
 }
 
 template <class L>
-FIXED_POWER_ENTRY typename L::D Pow5_12(typename L::D v) { return FastPow<L>(v, kFastPow5_12); }
+inline typename L::D PowEncode(typename L::D v) {
+  return FastPowCall<L, EncodeFastPhase>::Of(v);
+}
 
 }  // namespace
 }  // namespace fixed_powers

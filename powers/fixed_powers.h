@@ -1,23 +1,52 @@
-// The four fixed-exponent powers over arrays, one entry point per
-// instruction set. The contract (domain, accuracy, special values) is that
-// of pow_core.h; every entry point returns the same bits for the same
-// argument. Call an entry point only on a CPU that has its instruction set
-// (see cpu/cpu_path.h).
+// The four fixed-exponent powers of the colour conversions, named after
+// their role, each with the exact double exponent the conversions use:
+//
+//   PowLinearise(x) = x^2.4                 undoes the sRGB transfer function
+//   PowCompand(t)   = t^0.3333333333333333  the CIE companding function (the
+//                                           double nearest 1/3, not 1/3)
+//   PowDecompand(s) = s^3                   undoes the companding
+//   PowEncode(v)    = v^0.4166666666666667  the sRGB transfer function (the
+//                                           double nearest 1/2.4)
+//
+// Contract, for every double argument:
+//   - accuracy: at most 0.51 ulp from the exact power of the argument with
+//     the exact double exponent, and correctly rounded on at least 99.999% of
+//     arguments (checked against MPFR by tools/pow_oracle.cpp); this covers
+//     subnormal arguments and results, overflow to +inf and values near 1;
+//   - special values as C's pow: +0 for +-0 (PowDecompand keeps the sign of
+//     zero), +inf for +-inf (PowDecompand: -inf for -inf), NaN for NaN (the
+//     input NaN, quieted) and for finite negative arguments of the three
+//     non-integer powers; PowDecompand(-s) = -PowDecompand(s);
+//   - bit identity: every path returns the same bits for the same argument.
+//
+// Each is written once over a lane type (lanes_scalar.h, lanes_avx2.h,
+// lanes_avx512.h, lanes_triple.h): the cube in cube.h, the three others in
+// fast_pow.h (a fast phase that accepts only results it proves correctly
+// rounded, in front of the accurate phase of accurate_pow.h). Below, the
+// same powers over arrays, one entry point per instruction set.
 #ifndef POWERS_FIXED_POWERS_H
 #define POWERS_FIXED_POWERS_H
 
 #include <stdint.h>
 
+// The powers over lane types are never inlined: their fused operations stay
+// in these functions, apart from the callers' code (the colour conversions,
+// which must not fuse), so that a check of the machine code can tell the two
+// apart.
+#define FIXED_POWER_ENTRY __attribute__((noinline))
+
 namespace fixed_powers {
 
 enum class FixedPower {
-  kPow2_4,       // x^2.4
-  kPowOneThird,  // t^0.3333333333333333
-  kCube,         // s^3
-  kPow5_12,      // v^0.4166666666666667
+  kLinearise,  // x^2.4
+  kCompand,    // t^0.3333333333333333
+  kDecompand,  // s^3
+  kEncode,     // v^0.4166666666666667
 };
 
 // out[i] = power(in[i]) for i in [0, n); in and out may be the same array.
+// Call an entry point only on a CPU that has its instruction set (see
+// cpu/cpu_path.h).
 void ApplyPowerScalar(FixedPower power, const double* in, double* out, int64_t n);
 void ApplyPowerAvx2(FixedPower power, const double* in, double* out, int64_t n);
 void ApplyPowerAvx512(FixedPower power, const double* in, double* out, int64_t n);

@@ -44,6 +44,12 @@ inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
   lo->v = _mm256_fmsub_pd(a.v, b.v, p);
 }
 
+// a * b - c, for operands whose exact result is a double (one fused
+// operation, exact then).
+inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
+  return Doubles{_mm256_fmsub_pd(a.v, b.v, c.v)};
+}
+
 inline Doubles Min(Doubles a, Doubles b) { return Doubles{_mm256_min_pd(a.v, b.v)}; }
 inline Doubles Max(Doubles a, Doubles b) { return Doubles{_mm256_max_pd(a.v, b.v)}; }
 
@@ -98,6 +104,25 @@ inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo
   const __m256d lanes13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(i[1])), pair(i[3]), 1);
   hi->v = _mm256_unpacklo_pd(lanes02, lanes13);
   lo->v = _mm256_unpackhi_pd(lanes02, lanes13);
+}
+
+// A table of 32-byte records of four doubles: the first three of each lane's
+// record. Each record is one load; a 4x4 transpose sorts the fields.
+inline void GatherRecord(const double* records, Bits index, Doubles* first, Doubles* second,
+                         Doubles* third) {
+  const Indexes x = IndexesOf(index);
+  const uint64_t* i = x.i;
+  const __m256d r0 = _mm256_loadu_pd(records + 4 * i[0]);
+  const __m256d r1 = _mm256_loadu_pd(records + 4 * i[1]);
+  const __m256d r2 = _mm256_loadu_pd(records + 4 * i[2]);
+  const __m256d r3 = _mm256_loadu_pd(records + 4 * i[3]);
+  const __m256d even01 = _mm256_unpacklo_pd(r0, r1);  // r0[0] r1[0] r0[2] r1[2]
+  const __m256d odd01 = _mm256_unpackhi_pd(r0, r1);   // r0[1] r1[1] r0[3] r1[3]
+  const __m256d even23 = _mm256_unpacklo_pd(r2, r3);
+  const __m256d odd23 = _mm256_unpackhi_pd(r2, r3);
+  first->v = _mm256_permute2f128_pd(even01, even23, 0x20);
+  second->v = _mm256_permute2f128_pd(odd01, odd23, 0x20);
+  third->v = _mm256_permute2f128_pd(even01, even23, 0x31);
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
   lo->v = _mm512_fmsub_pd(a.v, b.v, p);
 }
 
+// a * b - c, for operands whose exact result is a double (one fused
+// operation, exact then).
+inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
+  return Doubles{_mm512_fmsub_pd(a.v, b.v, c.v)};
+}
+
 inline Doubles Min(Doubles a, Doubles b) { return Doubles{_mm512_min_pd(a.v, b.v)}; }
 inline Doubles Max(Doubles a, Doubles b) { return Doubles{_mm512_max_pd(a.v, b.v)}; }
 
@@ -116,6 +122,22 @@ inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo
       _mm512_insertf64x4(_mm512_castpd256_pd512(two(i[1], i[3])), two(i[5], i[7]), 1);
   hi->v = _mm512_unpacklo_pd(even, odd);
   lo->v = _mm512_unpackhi_pd(even, odd);
+}
+
+// A table of records of four doubles: the first three of each lane's record,
+// by scalar loads as in Gather.
+inline void GatherRecord(const double* records, Bits index, Doubles* first, Doubles* second,
+                         Doubles* third) {
+  const Indexes x = IndexesOf(index);
+  const uint64_t* i = x.i;
+  auto field = [records, i](int f) {
+    return _mm512_set_pd(records[4 * i[7] + f], records[4 * i[6] + f], records[4 * i[5] + f],
+                         records[4 * i[4] + f], records[4 * i[3] + f], records[4 * i[2] + f],
+                         records[4 * i[1] + f], records[4 * i[0] + f]);
+  };
+  first->v = field(0);
+  second->v = field(1);
+  third->v = field(2);
 }
 
 }  // namespace

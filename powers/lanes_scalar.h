@@ -65,6 +65,15 @@ inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
 }
 #endif
 
+// a * b - c, for operands whose exact result is a double and with a * b in
+// [c/2, 2c]: the exact product less c (exact by Sterbenz's lemma) plus the
+// product's error, the same bits as one fused operation.
+inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
+  Doubles p, e;
+  TwoProduct(a, b, &p, &e);
+  return Doubles{(p.v - c.v) + e.v};
+}
+
 // The x86 min/max rule: the second operand when either is NaN.
 inline Doubles Min(Doubles a, Doubles b) { return Doubles{a.v < b.v ? a.v : b.v}; }
 inline Doubles Max(Doubles a, Doubles b) { return Doubles{a.v > b.v ? a.v : b.v}; }
@@ -109,6 +118,15 @@ inline Doubles Gather(const double* table, Bits index) { return Doubles{table[in
 inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo) {
   *hi = Doubles{pairs[2 * index.v]};
   *lo = Doubles{pairs[2 * index.v + 1]};
+}
+
+// A table of records of four doubles: the first three of record `index`.
+inline void GatherRecord(const double* records, Bits index, Doubles* first, Doubles* second,
+                         Doubles* third) {
+  const double* record = records + 4 * index.v;
+  *first = Doubles{record[0]};
+  *second = Doubles{record[1]};
+  *third = Doubles{record[2]};
 }
 
 }  // namespace

@@ -64,6 +64,12 @@ inline void TwoProduct(Doubles<L> x, Doubles<L> y, Doubles<L>* hi, Doubles<L>* l
 }
 
 template <class L>
+inline Doubles<L> MultiplySubtractExact(Doubles<L> x, Doubles<L> y, Doubles<L> z) {
+  return Doubles<L>{MultiplySubtractExact(x.a, y.a, z.a), MultiplySubtractExact(x.b, y.b, z.b),
+                    MultiplySubtractExact(x.c, y.c, z.c)};
+}
+
+template <class L>
 inline Doubles<L> Min(Doubles<L> x, Doubles<L> y) {
   return Doubles<L>{Min(x.a, y.a), Min(x.b, y.b), Min(x.c, y.c)};
 }
@@ -108,6 +114,14 @@ inline void GatherPair(const double* pairs, Bits<L> index, Doubles<L>* hi, Doubl
   GatherPair(pairs, index.a, &hi->a, &lo->a);
   GatherPair(pairs, index.b, &hi->b, &lo->b);
   GatherPair(pairs, index.c, &hi->c, &lo->c);
+}
+
+template <class L>
+inline void GatherRecord(const double* records, Bits<L> index, Doubles<L>* first,
+                         Doubles<L>* second, Doubles<L>* third) {
+  GatherRecord(records, index.a, &first->a, &second->a, &third->a);
+  GatherRecord(records, index.b, &first->b, &second->b, &third->b);
+  GatherRecord(records, index.c, &first->c, &second->c, &third->c);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
-// The array loop behind ApplyPower*: whole vectors of lane type L, then the
-// remaining elements one at a time with the scalar lane type (same bits).
+// The array loop behind ApplyPower*: three registers of lane type L at a
+// time (interleaved, as the kernels run them), then single registers, then
+// the remaining elements one at a time with the scalar lane type (same bits).
 #ifndef POWERS_POW_ARRAY_H
 #define POWERS_POW_ARRAY_H
 
 #include <stdint.h>
 
+#include "cube.h"
+#include "fast_pow.h"
 #include "fixed_powers.h"
 #include "lanes_scalar.h"
-#include "fast_pow.h"
+#include "lanes_triple.h"
 
 namespace fixed_powers {
 namespace {
@@ -15,18 +18,28 @@ namespace {
 template <class L>
 inline typename L::D EvaluatePower(FixedPower power, typename L::D x) {
   switch (power) {
-    case FixedPower::kPow2_4: return Pow2_4<L>(x);
-    case FixedPower::kPowOneThird: return PowOneThird<L>(x);
-    case FixedPower::kCube: return Cube<L>(x);
-    case FixedPower::kPow5_12: return Pow5_12<L>(x);
+    case FixedPower::kLinearise: return PowLinearise<L>(x);
+    case FixedPower::kCompand: return PowCompand<L>(x);
+    case FixedPower::kDecompand: return PowDecompand<L>(x);
+    case FixedPower::kEncode: return PowEncode<L>(x);
   }
   return x;
 }
 
 template <class L>
 inline void ApplyPowerWith(FixedPower power, const double* in, double* out, int64_t n) {
+  using Three = lanes_triple::Lanes<L>;
+  constexpr int64_t kWidth = L::kWidth;
   int64_t i = 0;
-  for (; i + L::kWidth <= n; i += L::kWidth) {
+  for (; i + 3 * kWidth <= n; i += 3 * kWidth) {
+    const typename Three::D x{L::Load(in + i), L::Load(in + i + kWidth),
+                              L::Load(in + i + 2 * kWidth)};
+    const typename Three::D y = EvaluatePower<Three>(power, x);
+    L::Store(out + i, y.a);
+    L::Store(out + i + kWidth, y.b);
+    L::Store(out + i + 2 * kWidth, y.c);
+  }
+  for (; i + kWidth <= n; i += kWidth) {
     L::Store(out + i, EvaluatePower<L>(power, L::Load(in + i)));
   }
   using One = lanes_scalar::Lanes;

@@ -28,6 +28,7 @@ test=(
   "libgtest-dev|the tests"
   "googletest|its source, built for Windows by the cross build"
   "libmpfr-dev|the oracle of the fixed-exponent powers"
+  "python3-mpmath|the powers' table generators, run by a test"
   "libclang-rt-14-dev|fuzz targets (libFuzzer) and ThreadSanitizer"
   "valgrind|memcheck of the case tables"
   "wine64|runs the Windows tests"

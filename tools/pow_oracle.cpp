@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "cpu_path.h"
+#include "fast_pow_tables.h"
 #include "fixed_powers.h"
 #include "kernel_paths.h"
 
@@ -45,10 +46,10 @@ struct PowerInfo {
 };
 
 const PowerInfo kPowers[] = {
-    {FixedPower::kPow2_4, "pow(x, 2.4)", 2.4},
-    {FixedPower::kPowOneThird, "pow(t, 0.3333333333333333)", 0.3333333333333333},
-    {FixedPower::kCube, "pow(s, 3)", 3.0},
-    {FixedPower::kPow5_12, "pow(v, 0.4166666666666667)", 0.4166666666666667},
+    {FixedPower::kLinearise, "pow(x, 2.4)", 2.4},
+    {FixedPower::kCompand, "pow(t, 0.3333333333333333)", 0.3333333333333333},
+    {FixedPower::kDecompand, "pow(s, 3)", 3.0},
+    {FixedPower::kEncode, "pow(v, 0.4166666666666667)", 0.4166666666666667},
 };
 
 using double_bits::BitsOf;
@@ -76,7 +77,7 @@ std::vector<double> DomainSet(FixedPower power, int64_t count, uint64_t seed) {
     bool as_kernel = (i & 1) == 0;
     double v = 0;
     switch (power) {
-      case FixedPower::kPow2_4: {
+      case FixedPower::kLinearise: {
         if (as_kernel) {
           double c = random.Uniform(0.03928, 1.0);
           v = (c + 0.055) / 1.055;
@@ -85,16 +86,16 @@ std::vector<double> DomainSet(FixedPower power, int64_t count, uint64_t seed) {
         }
         break;
       }
-      case FixedPower::kPowOneThird:
+      case FixedPower::kCompand:
         v = as_kernel ? random.Uniform(0.00885645168, 1.0002)
                       : UniformBits(random, 0.00885645168, 1.0002);
         break;
-      case FixedPower::kCube:
+      case FixedPower::kDecompand:
         // fy, fx, fz of L*a*b* images reach a few units; large values too.
         v = as_kernel ? random.Uniform(0.20689303442296383, 4.0)
                       : UniformBits(random, 0.20689303442296383, 5.6e102);
         break;
-      case FixedPower::kPow5_12:
+      case FixedPower::kEncode:
         v = as_kernel ? random.Uniform(0.0031308, 1.1)
                       : UniformBits(random, 0.0031308, 1.7976931348623157e308);
         break;
@@ -104,25 +105,25 @@ std::vector<double> DomainSet(FixedPower power, int64_t count, uint64_t seed) {
   return out;
 }
 
-// Thresholds, 1, the ends of the fast phase's range, subnormals, large and
-// special values, and the whole positive range, for every power.
+// Thresholds, 1, the ends of the fast phases' domains, subnormals, large
+// and special values, and the whole positive range, for every power.
 std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
   Random random{seed};
   std::vector<double> out;
   const int kSide = 2000;
   AddNeighbours(out, 1.0, 20 * kSide);
   switch (power) {
-    case FixedPower::kPow2_4:
+    case FixedPower::kLinearise:
       AddNeighbours(out, (0.03928 + 0.055) / 1.055, kSide);
       AddNeighbours(out, std::ldexp(1.0, 426) * 1.6, kSide);  // overflow boundary
       AddNeighbours(out, 2.1e-128, kSide);   // results leave the normal range
       AddNeighbours(out, 1.9e-135, kSide);   // results near the smallest subnormal
       break;
-    case FixedPower::kPowOneThird:
+    case FixedPower::kCompand:
       AddNeighbours(out, 0.00885645168, kSide);
       AddNeighbours(out, 1.0002, kSide);
       break;
-    case FixedPower::kCube:
+    case FixedPower::kDecompand:
       AddNeighbours(out, 0.20689303442296383, kSide);
       AddNeighbours(out, 5.643803094122362e102, kSide);  // overflow boundary
       AddNeighbours(out, 2.8e-103, kSide);  // results leave the normal range
@@ -130,15 +131,31 @@ std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
       AddNeighbours(out, 0x1p-300, kSide);  // the ends of the direct cube's range
       AddNeighbours(out, 0x1p300, kSide);
       break;
-    case FixedPower::kPow5_12:
+    case FixedPower::kEncode:
       AddNeighbours(out, 0.0031308, kSide);
       AddNeighbours(out, 1.7976931348623157e308, kSide);
       break;
   }
-  if (power != FixedPower::kCube) {
-    // The ends of the fast phase's range (powers/fast_pow.h).
+  if (power != FixedPower::kDecompand) {
+    // The ends of the earlier fast phase's range.
     AddNeighbours(out, 0x1p-400, kSide);
     AddNeighbours(out, 0x1p400, kSide);
+  }
+  // The ends of the fast phases' domains (powers/fast_pow_tables.h).
+  switch (power) {
+    case FixedPower::kLinearise:
+      AddNeighbours(out, fixed_powers::LineariseFastPhase::kDomainStart, kSide);
+      AddNeighbours(out, fixed_powers::LineariseFastPhase::kDomainEnd, kSide);
+      break;
+    case FixedPower::kCompand:
+      AddNeighbours(out, fixed_powers::CompandFastPhase::kDomainStart, kSide);
+      AddNeighbours(out, fixed_powers::CompandFastPhase::kDomainEnd, kSide);
+      break;
+    case FixedPower::kEncode:
+      AddNeighbours(out, fixed_powers::EncodeFastPhase::kDomainStart, kSide);
+      AddNeighbours(out, fixed_powers::EncodeFastPhase::kDomainEnd, kSide);
+      break;
+    case FixedPower::kDecompand: break;
   }
   for (int64_t i = 0; i < count / 4; ++i) out.push_back(UniformBits(random, 0x1p-1074, 0x1p-1022));
   for (int64_t i = 0; i < count / 4; ++i) {

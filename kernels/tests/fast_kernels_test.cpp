@@ -199,7 +199,7 @@ INSTANTIATE_FOR_EACH_PATH(FastKernelsOnPath);
 TEST(FastKernels, CompandingThresholdIsThePowerOfEpsilon) {
   const double epsilon = conversion_constants::kInverseEpsilon;
   double root = 0;
-  fixed_powers::ApplyPowerScalar(fixed_powers::FixedPower::kPowOneThird, &epsilon, &root, 1);
+  fixed_powers::ApplyPowerScalar(fixed_powers::FixedPower::kCompand, &epsilon, &root, 1);
   EXPECT_EQ(root, conversion_constants::kCompandingThreshold);
   EXPECT_EQ(root, 0.20689303442296383);
 }

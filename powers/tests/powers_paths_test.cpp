@@ -1,6 +1,8 @@
 // The powers on every path this CPU has: the same bits as the scalar path on
-// large random sets and on the edges, and the special values of the contract.
-// Accuracy against MPFR is the oracle's job (tools/pow_oracle.cpp).
+// large random sets and on the edges, the special values of the contract,
+// and the correctly rounded results (from MPFR) on the stored hard cases.
+// Accuracy over large sets against MPFR is the oracle's job
+// (tools/pow_oracle.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "cpu_path.h"
+#include "fast_pow_tables.h"
 #include "fixed_powers.h"
 #include "kernel_paths.h"
 #include "support/each_path.h"
@@ -19,18 +22,25 @@ namespace {
 
 using fixed_powers::FixedPower;
 
-const FixedPower kAllPowers[] = {FixedPower::kPow2_4, FixedPower::kPowOneThird,
-                                 FixedPower::kCube, FixedPower::kPow5_12};
+const FixedPower kAllPowers[] = {FixedPower::kLinearise, FixedPower::kCompand,
+                                 FixedPower::kDecompand, FixedPower::kEncode};
 
 using double_bits::BitsOf;
 using double_bits::FromBits;
 using double_bits::Random;
 
+struct HardCase {
+  FixedPower power;
+  double x;
+  double expected;  // correctly rounded, by MPFR
+};
+#include "hard_cases.h"
+
 // Every bit pattern (NaNs, negatives, subnormals included), values in the
 // kernels' domains, and the doubles around each threshold, around 1,
-// around 2^-400 and 2^400, the ends of the fast phase's range, and around
-// 2^-300 and 2^300, the ends of the cube's direct range (where lanes of one
-// vector take different phases).
+// around the ends of the fast phases' domains, and around 2^-300 and 2^300,
+// the ends of the cube's direct range (where lanes of one vector take
+// different phases).
 std::vector<double> Arguments() {
   std::vector<double> args;
   Random random{42};
@@ -38,7 +48,12 @@ std::vector<double> Arguments() {
   for (int i = 0; i < 400000; ++i) args.push_back(static_cast<double>(random.Next() >> 11) * 0x1p-52);
   const double centres[] = {1.0, (0.03928 + 0.055) / 1.055, 0.00885645168, 0.20689303442296383,
                             0.0031308, 0x1p-1022, 5.643803094122362e102, 1.7976931348623157e308,
-                            0x1p-400, 0x1p400, 0x1p-300, 0x1p300};
+                            0x1p-400, 0x1p400, 0x1p-300, 0x1p300,
+                            fixed_powers::LineariseFastPhase::kDomainStart,
+                            fixed_powers::LineariseFastPhase::kDomainEnd,
+                            fixed_powers::CompandFastPhase::kDomainStart,
+                            fixed_powers::EncodeFastPhase::kDomainStart,
+                            fixed_powers::EncodeFastPhase::kDomainEnd};
   for (double c : centres) {
     for (int k = -500; k <= 500; ++k) args.push_back(FromBits(BitsOf(c) + k));
   }
@@ -85,20 +100,20 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
   };
   const double inf = INFINITY;
   const Case cases[] = {
-      {FixedPower::kPow2_4, 1.0, 1.0},         {FixedPower::kPow2_4, 0.0, 0.0},
-      {FixedPower::kPow2_4, -0.0, 0.0},        {FixedPower::kPow2_4, inf, inf},
-      {FixedPower::kPow2_4, -inf, inf},        {FixedPower::kPow2_4, -0.5, NAN},
-      {FixedPower::kPow2_4, NAN, NAN},         {FixedPower::kPow2_4, 1e300, inf},
-      {FixedPower::kPow2_4, 1e-300, 0.0},      {FixedPower::kPowOneThird, 1.0, 1.0},
-      {FixedPower::kPowOneThird, 0.0, 0.0},    {FixedPower::kPowOneThird, inf, inf},
-      {FixedPower::kPowOneThird, -8.0, NAN},   {FixedPower::kPowOneThird, NAN, NAN},
-      {FixedPower::kPow5_12, 1.0, 1.0},        {FixedPower::kPow5_12, inf, inf},
-      {FixedPower::kPow5_12, NAN, NAN},        {FixedPower::kPow5_12, -1.0, NAN},
-      {FixedPower::kCube, 3.0, 27.0},          {FixedPower::kCube, -2.0, -8.0},
-      {FixedPower::kCube, 0.5, 0.125},         {FixedPower::kCube, -0.0, -0.0},
-      {FixedPower::kCube, inf, inf},           {FixedPower::kCube, -inf, -inf},
-      {FixedPower::kCube, 1e103, inf},         {FixedPower::kCube, NAN, NAN},
-      {FixedPower::kCube, 0x1p-358, 0x1p-1074}, {FixedPower::kCube, 0x1p-400, 0.0},
+      {FixedPower::kLinearise, 1.0, 1.0},         {FixedPower::kLinearise, 0.0, 0.0},
+      {FixedPower::kLinearise, -0.0, 0.0},        {FixedPower::kLinearise, inf, inf},
+      {FixedPower::kLinearise, -inf, inf},        {FixedPower::kLinearise, -0.5, NAN},
+      {FixedPower::kLinearise, NAN, NAN},         {FixedPower::kLinearise, 1e300, inf},
+      {FixedPower::kLinearise, 1e-300, 0.0},      {FixedPower::kCompand, 1.0, 1.0},
+      {FixedPower::kCompand, 0.0, 0.0},    {FixedPower::kCompand, inf, inf},
+      {FixedPower::kCompand, -8.0, NAN},   {FixedPower::kCompand, NAN, NAN},
+      {FixedPower::kEncode, 1.0, 1.0},        {FixedPower::kEncode, inf, inf},
+      {FixedPower::kEncode, NAN, NAN},        {FixedPower::kEncode, -1.0, NAN},
+      {FixedPower::kDecompand, 3.0, 27.0},          {FixedPower::kDecompand, -2.0, -8.0},
+      {FixedPower::kDecompand, 0.5, 0.125},         {FixedPower::kDecompand, -0.0, -0.0},
+      {FixedPower::kDecompand, inf, inf},           {FixedPower::kDecompand, -inf, -inf},
+      {FixedPower::kDecompand, 1e103, inf},         {FixedPower::kDecompand, NAN, NAN},
+      {FixedPower::kDecompand, 0x1p-358, 0x1p-1074}, {FixedPower::kDecompand, 0x1p-400, 0.0},
   };
   for (const Case& c : cases) {
     double got = 0;
@@ -114,6 +129,23 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
         EXPECT_EQ(BitsOf(value), BitsOf(c.expected))
             << static_cast<int>(c.power) << " of " << c.x << " gave " << value;
       }
+    }
+  }
+}
+
+// Arguments whose exact power lies nearest a midpoint (found by
+// tools/find_hard_cases): a fast phase with a wrong bound or an accurate
+// phase not accurate enough rounds them the wrong way. Each goes through a
+// whole vector, in every lane position among ordinary arguments.
+TEST_P(PowersOnPath, HardCasesAreCorrectlyRounded) {
+  for (const HardCase& c : kHardCases) {
+    for (int lane = 0; lane < 16; ++lane) {
+      double xs[16], outs[16];
+      for (int k = 0; k < 16; ++k) xs[k] = k == lane ? c.x : 0.5 + k / 64.0;
+      Apply(c.power, xs, outs, 16);
+      ASSERT_EQ(BitsOf(outs[lane]), BitsOf(c.expected))
+          << "power " << static_cast<int>(c.power) << " of " << std::hexfloat << c.x
+          << " in lane " << lane << " gave " << outs[lane] << ", not " << c.expected;
     }
   }
 }

@@ -48,8 +48,8 @@ const char kTamberin[] = DELIVERABLE_DIR "/Tamberin." DELIVERABLE_SUFFIX;
 const char kTamberinLimited[] = LIMITED_VARIANT_DIR "/Tamberin." DELIVERABLE_SUFFIX;
 
 const fixed_powers::FixedPower kPowers[] = {
-    fixed_powers::FixedPower::kPow2_4, fixed_powers::FixedPower::kPowOneThird,
-    fixed_powers::FixedPower::kCube, fixed_powers::FixedPower::kPow5_12};
+    fixed_powers::FixedPower::kLinearise, fixed_powers::FixedPower::kCompand,
+    fixed_powers::FixedPower::kDecompand, fixed_powers::FixedPower::kEncode};
 
 // Rows of values: the inputs of one line and its results.
 struct Rows {
