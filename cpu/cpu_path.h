@@ -1,6 +1,7 @@
 // Which instruction set the fast kernels may use on this CPU, asked afresh on
-// every call (nothing is cached): CPUID for what the processor has, XGETBV for
-// the register state the operating system saves. All paths compute the same
+// each call of BestPathForThisCpu: CPUID for what the processor has, XGETBV
+// for the register state the operating system saves (the kernels keep the
+// first answer: fast_kernels::ChooseKernelPath). All paths compute the same
 // bits; the choice only changes speed.
 #ifndef CPU_CPU_PATH_H
 #define CPU_CPU_PATH_H
@@ -25,7 +26,7 @@ constexpr int kPathCount = 1;
 #endif
 
 // The fastest path this CPU and OS support. Costs one CPUID round (which a
-// virtual machine may trap): callers with little work skip it.
+// virtual machine may trap).
 Path BestPathForThisCpu();
 
 }  // namespace cpu_path

@@ -6,31 +6,39 @@
 namespace fast_kernels {
 namespace {
 
-// Below this many pixels a call takes the scalar path without asking the
-// CPU (all paths give the same bits). Asking costs about 11 us in the
-// virtual machine this was measured on (BM_AskTheCpu in bench/kernels_bench,
-// CPUID traps to the hypervisor) and well under 1 us on bare metal; the
-// scalar path costs about 0.2 us per pixel more than a vector path. 32
-// pixels keeps the loss small either way.
-constexpr int64_t kPixelsWorthAsking = 32;
+// The path this process's CPU supports, plus one; 0 until the first call
+// has asked. Asking costs one CPUID round, which a virtual machine traps
+// (5 to 11 us measured, BM_AskTheCpu in bench/kernels_bench): more than a
+// call of a few hundred pixels takes. Every path gives the same bits, so
+// remembering the answer changes no result, only the time.
+//
+// A plain zero-initialised word (no initialiser runs, whatever the order
+// the host loads libraries in), read and written with relaxed atomic
+// operations: threads that race on the first calls each ask and store the
+// same value.
+int remembered_path_plus_one;
 
 }  // namespace
 
-cpu_path::Path ChooseKernelPath(int64_t n) {
-  if (n < kPixelsWorthAsking) return cpu_path::Path::kScalar;
-  return cpu_path::BestPathForThisCpu();
+cpu_path::Path ChooseKernelPath() {
+  int known = __atomic_load_n(&remembered_path_plus_one, __ATOMIC_RELAXED);
+  if (known == 0) {
+    known = static_cast<int>(cpu_path::BestPathForThisCpu()) + 1;
+    __atomic_store_n(&remembered_path_plus_one, known, __ATOMIC_RELAXED);
+  }
+  return static_cast<cpu_path::Path>(known - 1);
 }
 
 int64_t RuvelloFast(const double* src, double* dst, int32_t H, int32_t W) {
   const int64_t n = int64_t(H) * int64_t(W);
   if (n <= 0) return 0;
-  return KernelPathOf(ChooseKernelPath(n)).ruvello(src, dst, n);
+  return KernelPathOf(ChooseKernelPath()).ruvello(src, dst, n);
 }
 
 int64_t StrandolFast(const double* src, double* dst, int32_t H, int32_t W, bool limit_output) {
   const int64_t n = int64_t(H) * int64_t(W);
   if (n <= 0) return 0;
-  KernelPathOf(ChooseKernelPath(n)).strandol(src, dst, n, limit_output);
+  KernelPathOf(ChooseKernelPath()).strandol(src, dst, n, limit_output);
   return n;
 }
 

@@ -22,8 +22,10 @@ namespace fast_kernels {
 int64_t RuvelloFast(const double* src, double* dst, int32_t H, int32_t W);
 int64_t StrandolFast(const double* src, double* dst, int32_t H, int32_t W, bool limit_output);
 
-// The one place that chooses a path for a call of n pixels.
-cpu_path::Path ChooseKernelPath(int64_t n);
+// The one place that chooses a path: the best this CPU supports, whatever
+// the call's size. The CPU is asked on the first call of the process and
+// the answer kept (the kernels' only state between calls).
+cpu_path::Path ChooseKernelPath();
 
 }  // namespace fast_kernels
 

@@ -1,95 +1,174 @@
-// The pixel loops of the fast kernels over a lane type L: whole vectors of
-// pixels, then the rest one at a time with the scalar lane type (same bits).
-// They read and write the planar images directly and keep nothing else.
+// The pixel loops of the fast kernels over a lane type L. Every pixel goes
+// through L's registers: whole registers straight from the planar images,
+// and a call's last, partial register (or a call smaller than a register)
+// through a copy padded to a whole register, so that no load or store
+// touches memory outside the arrays. They keep nothing else.
 //
 // Every NaN result is stored as the one quiet NaN 0x7FF8000000000000: which
 // NaN an operation with two NaN operands returns depends on the operand
 // order the compiler picks, which may differ between the scalar and vector
 // code; a fixed NaN keeps all paths bit-identical.
 //
-// Ruvello's range check keeps the pixel-order contract: a vector holding a
-// pixel outside [0, 1] is redone pixel by pixel, so every pixel before the
-// first bad one is written and none after it; the loop returns that pixel's
-// index (n when there is none).
+// Ruvello's range check keeps the pixel-order contract: in a register
+// holding a pixel outside [0, 1], only the pixels before the first bad one
+// are converted (through a padded copy), so every pixel before it is
+// written and none after it; the loop returns that pixel's index (n when
+// there is none).
 #ifndef KERNELS_KERNEL_LOOPS_H
 #define KERNELS_KERNEL_LOOPS_H
 
 #include <stdint.h>
 
-#include "lanes_scalar.h"
 #include "ruvello_steps.h"
 #include "strandol_steps.h"
 
 namespace fast_kernels {
 namespace {
 
-using OneLane = lanes_scalar::Lanes;
+// One register's worth of pixels: three input planes and three output
+// planes, each at its first pixel.
+struct PixelPlanes {
+  const double* in[3];
+  double* out[3];
+};
+
+inline PixelPlanes PlanesAt(const double* src, double* dst, int64_t n, int64_t i) {
+  return PixelPlanes{{src + i, src + n + i, src + 2 * n + i}, {dst + i, dst + n + i, dst + 2 * n + i}};
+}
 
 template <class L>
 inline void StoreResult(double* p, typename L::D v) {
   L::Store(p, Select(v == v, v, AsDoubles(L::SplatBits(0x7FF8000000000000ull))));
 }
 
-// Pixels [begin, end) one at a time, checking each before converting it.
-// Returns the index of the first pixel out of range, or end.
-inline int64_t RuvelloPixelByPixel(const double* src, double* dst, int64_t n, int64_t begin,
-                                   int64_t end) {
-  using D = OneLane::D;
-  for (int64_t i = begin; i < end; ++i) {
-    const D R = OneLane::Load(src + i);
-    const D G = OneLane::Load(src + n + i);
-    const D B = OneLane::Load(src + 2 * n + i);
-    if (Any(OutsideUnitRange<OneLane>(R) | OutsideUnitRange<OneLane>(G) |
-            OutsideUnitRange<OneLane>(B))) {
-      return i;
+// Pixels [i, i + count), 0 < count <= kWidth, through one register: the
+// pixels are copied into a register-sized buffer, the lanes past them
+// filled with the last pixel (so they take the same branches and need no
+// extra power), converted there, and the count results copied out.
+template <class L, class ConvertRegister>
+inline void ThroughPaddedRegister(const double* src, double* dst, int64_t n, int64_t i,
+                                  int64_t count, ConvertRegister convert) {
+  constexpr int kWidth = L::kWidth;
+  if constexpr (kWidth == 1) {
+    return convert(PlanesAt(src, dst, n, i));  // count is 1: a whole register
+  }
+  double in[3][kWidth];
+  double out[3][kWidth];
+  for (int channel = 0; channel < 3; ++channel) {
+    const double* plane = src + channel * n + i;
+    for (int lane = 0; lane < kWidth; ++lane) {
+      in[channel][lane] = plane[lane < count ? lane : count - 1];
     }
-    D Ls, as, bs;
-    RuvelloPixels<OneLane>(R, G, B, &Ls, &as, &bs);
-    StoreResult<OneLane>(dst + i, Ls);
-    StoreResult<OneLane>(dst + n + i, as);
-    StoreResult<OneLane>(dst + 2 * n + i, bs);
+  }
+  convert(PixelPlanes{{in[0], in[1], in[2]}, {out[0], out[1], out[2]}});
+  // A loop of fixed length, which the compiler unrolls rather than making
+  // it a call of the C library's memcpy (the Windows deliverable links
+  // none).
+  for (int channel = 0; channel < 3; ++channel) {
+    double* plane = dst + channel * n + i;
+    for (int lane = 0; lane < kWidth; ++lane) {
+      if (lane < count) plane[lane] = out[channel][lane];
+    }
+  }
+}
+
+// The first of pixels [begin, end) with a component outside [0, 1] (NaN and
+// -0.0 are inside), or end.
+inline int64_t FirstOutOfRange(const double* src, int64_t n, int64_t begin, int64_t end) {
+  for (int64_t i = begin; i < end; ++i) {
+    for (int channel = 0; channel < 3; ++channel) {
+      const double c = src[channel * n + i];
+      if (c < 0.0 || c > 1.0) return i;
+    }
   }
   return end;
 }
 
-template <class L>
-inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
+// Converts one register of pixels if all of them are in range; returns
+// false, writing nothing, if one is not. Three is the lane type of the three
+// channels (ruvello_steps.h).
+template <class L, class Three = lanes_triple::Lanes<L>>
+inline bool RuvelloRegister(const PixelPlanes& p) {
   using D = typename L::D;
-  int64_t i = 0;
-  for (; i + L::kWidth <= n; i += L::kWidth) {
-    const D R = L::Load(src + i);
-    const D G = L::Load(src + n + i);
-    const D B = L::Load(src + 2 * n + i);
-    if (Any(OutsideUnitRange<L>(R) | OutsideUnitRange<L>(G) | OutsideUnitRange<L>(B))) {
-      return RuvelloPixelByPixel(src, dst, n, i, i + L::kWidth);  // a pixel here is bad
-    }
-    D Ls, as, bs;
-    RuvelloPixels<L>(R, G, B, &Ls, &as, &bs);
-    StoreResult<L>(dst + i, Ls);
-    StoreResult<L>(dst + n + i, as);
-    StoreResult<L>(dst + 2 * n + i, bs);
+  const D R = L::Load(p.in[0]);
+  const D G = L::Load(p.in[1]);
+  const D B = L::Load(p.in[2]);
+  if (Any(OutsideUnitRange<L>(R) | OutsideUnitRange<L>(G) | OutsideUnitRange<L>(B))) {
+    return false;
   }
-  return RuvelloPixelByPixel(src, dst, n, i, n);
+  D Ls, as, bs;
+  RuvelloPixels<L, Three>(R, G, B, &Ls, &as, &bs);
+  StoreResult<L>(p.out[0], Ls);
+  StoreResult<L>(p.out[1], as);
+  StoreResult<L>(p.out[2], bs);
+  return true;
 }
 
-template <class L, bool kLimitOutput>
-inline void StrandolLoopOf(const double* src, double* dst, int64_t n, int64_t begin, int64_t end) {
-  using D = typename L::D;
-  for (int64_t i = begin; i + L::kWidth <= end; i += L::kWidth) {
-    D R, G, B;
-    StrandolPixels<L, kLimitOutput>(L::Load(src + i), L::Load(src + n + i),
-                                    L::Load(src + 2 * n + i), &R, &G, &B);
-    StoreResult<L>(dst + i, R);
-    StoreResult<L>(dst + n + i, G);
-    StoreResult<L>(dst + 2 * n + i, B);
+// A lone pixel in a padded register takes each power in one register, not
+// three (lanes_triple::OnePixelLanes): a third of the powers' work.
+template <class L>
+constexpr bool kPacksOnePixel = L::kWidth >= 3;
+
+// Pixels [i, i + count), count <= kWidth, one register's worth at most:
+// converts those before the first pixel out of range, if any, and returns
+// its index (i + count when there is none).
+template <class L>
+inline int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n, int64_t i,
+                                   int64_t count) {
+  const int64_t bad = FirstOutOfRange(src, n, i, i + count);
+  if constexpr (kPacksOnePixel<L>) {
+    if (bad - i == 1) {
+      ThroughPaddedRegister<L>(src, dst, n, i, 1, [](const PixelPlanes& p) {
+        RuvelloRegister<L, lanes_triple::OnePixelLanes<L>>(p);
+      });
+      return bad;
+    }
   }
+  if (bad > i) {
+    ThroughPaddedRegister<L>(src, dst, n, i, bad - i,
+                             [](const PixelPlanes& p) { RuvelloRegister<L>(p); });
+  }
+  return bad;
+}
+
+template <class L>
+inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
+  int64_t i = 0;
+  for (; i + L::kWidth <= n; i += L::kWidth) {
+    if (!RuvelloRegister<L>(PlanesAt(src, dst, n, i))) {
+      return RuvelloUpToBadPixel<L>(src, dst, n, i, L::kWidth);
+    }
+  }
+  return i < n ? RuvelloUpToBadPixel<L>(src, dst, n, i, n - i) : n;
+}
+
+template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
+inline void StrandolRegister(const PixelPlanes& p) {
+  using D = typename L::D;
+  D R, G, B;
+  StrandolPixels<L, kLimitOutput, Three>(L::Load(p.in[0]), L::Load(p.in[1]), L::Load(p.in[2]), &R, &G,
+                                  &B);
+  StoreResult<L>(p.out[0], R);
+  StoreResult<L>(p.out[1], G);
+  StoreResult<L>(p.out[2], B);
 }
 
 template <class L, bool kLimitOutput>
 inline void StrandolLoop(const double* src, double* dst, int64_t n) {
-  const int64_t whole = n - n % L::kWidth;
-  StrandolLoopOf<L, kLimitOutput>(src, dst, n, 0, whole);
-  StrandolLoopOf<OneLane, kLimitOutput>(src, dst, n, whole, n);
+  int64_t i = 0;
+  for (; i + L::kWidth <= n; i += L::kWidth) {
+    StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
+  }
+  if constexpr (kPacksOnePixel<L>) {
+    if (n - i == 1) {
+      ThroughPaddedRegister<L>(src, dst, n, i, 1,
+                               StrandolRegister<L, kLimitOutput, lanes_triple::OnePixelLanes<L>>);
+      return;
+    }
+  }
+  if (i < n) {
+    ThroughPaddedRegister<L>(src, dst, n, i, n - i, StrandolRegister<L, kLimitOutput>);
+  }
 }
 
 template <class L>

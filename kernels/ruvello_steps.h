@@ -61,12 +61,13 @@ inline typename L::M OutsideUnitRange(typename L::D c) {
   return (c < L::Splat(0.0)) | (c > L::Splat(1.0));
 }
 
-// L*, a*, b* of in-range pixels R, G, B.
-template <class L>
+// L*, a*, b* of in-range pixels R, G, B. Three is the lane type of the
+// three channels together: lanes_triple::Lanes<L>, or OnePixelLanes<L> for
+// a register that holds one pixel in every lane.
+template <class L, class Three = lanes_triple::Lanes<L>>
 inline void RuvelloPixels(typename L::D R, typename L::D G, typename L::D B, typename L::D* Ls,
                           typename L::D* as, typename L::D* bs) {
   using D = typename L::D;
-  using Three = lanes_triple::Lanes<L>;
   const typename Three::D c{R, G, B};
   const typename Three::M linear = c <= Three::Splat(kTransferThreshold);
   const typename Three::D powered = LinearisePowers<Three>(linear, c);

@@ -56,11 +56,11 @@ inline typename L::D Limit(typename L::D v) {
   return Select(v > L::Splat(1.0), L::Splat(1.0), Select(v < L::Splat(0.0), L::Splat(0.0), v));
 }
 
-template <class L, bool kLimitOutput>
+// R, G, B of pixels L*, a*, b*; Three as for RuvelloPixels.
+template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
 inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs,
                            typename L::D* R_out, typename L::D* G_out, typename L::D* B_out) {
   using D = typename L::D;
-  using Three = lanes_triple::Lanes<L>;
   const D fy = (Ls + L::Splat(kLightnessAddend)) / L::Splat(kLightnessDivisor);
   const D fx = fy + as / L::Splat(kADivisor);
   const D fz = fy - bs / L::Splat(kBDivisor);

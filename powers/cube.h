@@ -97,6 +97,14 @@ struct CubeCall<lanes_triple::Lanes<L>> {
 };
 
 template <class L>
+struct CubeCall<lanes_triple::OnePixelLanes<L>> {
+  static typename lanes_triple::OnePixelLanes<L>::D Of(
+      typename lanes_triple::OnePixelLanes<L>::D s) {
+    return lanes_triple::UnpackOnePixel<L>(CubeEntry<L>(lanes_triple::PackOnePixel<L>(s)));
+  }
+};
+
+template <class L>
 inline typename L::D PowDecompand(typename L::D s) {
   return CubeCall<L>::Of(s);
 }

@@ -217,11 +217,20 @@ struct FastPowCall {
 template <class L, class Phase>
 struct FastPowCall<lanes_triple::Lanes<L>, Phase> {
   static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D x) {
-    // Three variables, not an array: no stack protector in the caller (the
-    // macOS build links no stack-check symbols).
+    // Three variables, not an array: an array would stay in memory and give
+    // the caller a stack protector's check on every call.
     typename lanes_triple::Lanes<L>::D y;
     FastPowEntry3<L, Phase>(x.a, x.b, x.c, &y.a, &y.b, &y.c);
     return y;
+  }
+};
+
+template <class L, class Phase>
+struct FastPowCall<lanes_triple::OnePixelLanes<L>, Phase> {
+  static typename lanes_triple::OnePixelLanes<L>::D Of(
+      typename lanes_triple::OnePixelLanes<L>::D x) {
+    return lanes_triple::UnpackOnePixel<L>(
+        FastPowEntry<L, Phase>(lanes_triple::PackOnePixel<L>(x)));
   }
 };
 

@@ -124,6 +124,38 @@ inline void GatherRecord(const double* records, Bits<L> index, Doubles<L>* first
   GatherRecord(records, index.c, &first->c, &second->c, &third->c);
 }
 
+// The same lane type for one pixel: registers whose lanes all hold the same
+// value, as a lone pixel padded to a register does. The values and the
+// operations are those of Lanes, so are the bits; only the powers differ in
+// how they run (fast_pow.h, cube.h): the three registers' one value each go
+// through a power together, in one register instead of three.
+template <class L>
+struct OnePixelLanes : Lanes<L> {};
+
+// One pixel's three values (lane 0 of each register) in the first three
+// lanes of one register, the lanes past them repeating the third.
+template <class L>
+inline typename L::D PackOnePixel(const Doubles<L>& x) {
+  static_assert(L::kWidth >= 3, "three values to a register");
+  double a[L::kWidth], b[L::kWidth], c[L::kWidth], packed[L::kWidth];
+  L::Store(a, x.a);
+  L::Store(b, x.b);
+  L::Store(c, x.c);
+  packed[0] = a[0];
+  packed[1] = b[0];
+  for (int lane = 2; lane < L::kWidth; ++lane) packed[lane] = c[0];
+  return L::Load(packed);
+}
+
+// The inverse of PackOnePixel: each of the three values in every lane of
+// its register.
+template <class L>
+inline Doubles<L> UnpackOnePixel(typename L::D packed) {
+  double v[L::kWidth];
+  L::Store(v, packed);
+  return Doubles<L>{L::Splat(v[0]), L::Splat(v[1]), L::Splat(v[2])};
+}
+
 }  // namespace
 }  // namespace lanes_triple
 

@@ -150,7 +150,7 @@ TEST_P(FastKernelsOnPath, CloseToPlatformPowAndEqualToCorrectlyRoundedPow) {
     }
     EXPECT_EQ(far, 0);
     const double share = static_cast<double>(equal_to_correct) / fast.size();
-    EXPECT_GE(share, 0.9999) << equal_to_correct << " of " << fast.size();
+    EXPECT_GE(share, 0.99999) << equal_to_correct << " of " << fast.size();
     RecordProperty("share_equal_to_correctly_rounded", std::to_string(share));
   }
 }
@@ -204,9 +204,11 @@ TEST(FastKernels, CompandingThresholdIsThePowerOfEpsilon) {
   EXPECT_EQ(root, 0.20689303442296383);
 }
 
-// What the plug-ins call: an empty image writes nothing, and any image gives
-// the bits of the scalar path.
+// What the plug-ins call: the best path of this CPU, kept across calls; an
+// empty image writes nothing, and any image gives the bits of the scalar path.
 TEST(FastKernels, PublicKernelsMatchTheScalarPath) {
+  EXPECT_EQ(fast_kernels::ChooseKernelPath(), cpu_path::BestPathForThisCpu());
+  EXPECT_EQ(fast_kernels::ChooseKernelPath(), cpu_path::BestPathForThisCpu());
   for (int64_t n : {1, 7, 8, 9, 1000}) {
     const std::vector<double> rgb = ImageFor(Kernel::kRuvello, n, 3);
     const int64_t pixels = static_cast<int64_t>(rgb.size() / 3);

@@ -91,6 +91,30 @@ std::vector<Job> JobsFor(int thread) {
   return jobs;
 }
 
+// Runs before any other call of the process: the first calls, which ask the
+// CPU for the path and keep the answer, race from every thread at once (the
+// kept word must be a clean atomic race, which ThreadSanitizer checks here)
+// and still give the serial results.
+TEST(ConcurrencyTest, FirstCallsOfTheProcessRaceAndGiveTheSerialResults) {
+  std::vector<std::vector<Job>> jobs;
+  for (int t = 0; t < kThreads; ++t) jobs.push_back(JobsFor(t));
+  std::vector<Result> first(kThreads);
+  std::atomic<int> waiting{kThreads};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      waiting.fetch_sub(1);
+      while (waiting.load() > 0) {
+      }
+      first[t] = RunJob(jobs[t][t % 2]);  // Vorlisk or Tamberin, as the first call
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_TRUE(SameResult(first[t], RunJob(jobs[t][t % 2]))) << "thread " << t;
+  }
+}
+
 TEST(ConcurrencyTest, CallsFromManyThreadsGiveTheSerialResults) {
   std::vector<std::vector<Job>> jobs;
   std::vector<std::vector<Result>> serial(kThreads);
