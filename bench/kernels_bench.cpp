@@ -23,13 +23,41 @@ using fast_kernels::KernelPath;
 
 bool OnThisCpu(const KernelPath& path) { return path.path <= cpu_path::BestPathForThisCpu(); }
 
-// One kernel over the first n of the shared pixels, ns per pixel.
-template <bool kForward, class Convert>
-void BM_Kernel(benchmark::State& state, Convert convert) {
-  const int64_t n = state.range(0);
+// Which pixels a kernel converts: the shared sRGB pixels, their L*a*b*
+// values (in gamut, as every colour of an sRGB image is), or L*a*b* pixels
+// drawn uniformly with L* in [0, 100] and a*, b* in [-100, 100], of which
+// about 79% lie outside the sRGB gamut and 16% have a linear component above
+// 1.41 (as L*a*b* from other sources, or edited, often do).
+enum class Pixels { kSrgb, kLab, kOutOfGamutLab };
+
+std::vector<double> OutOfGamutLab(int64_t n) {
+  std::vector<double> lab(3 * n);
+  uint64_t state = 20261219;
+  auto unit = [&state] {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
+  };
+  for (int64_t i = 0; i < n; ++i) {
+    lab[i] = 100 * unit();
+    lab[n + i] = 200 * unit() - 100;
+    lab[2 * n + i] = 200 * unit() - 100;
+  }
+  return lab;
+}
+
+std::vector<double> SourcePixels(Pixels pixels, int64_t n) {
+  if (pixels == Pixels::kOutOfGamutLab) return OutOfGamutLab(n);
   const bench_pixels::Images& images = bench_pixels::Shared(kMaxPixels);
-  const std::vector<double> src =
-      bench_pixels::Prefix(kForward ? images.srgb : images.lab, images.n, n);
+  return bench_pixels::Prefix(pixels == Pixels::kSrgb ? images.srgb : images.lab, images.n, n);
+}
+
+// One kernel over n pixels of a kind, ns per pixel.
+template <class Convert>
+void BM_Kernel(benchmark::State& state, Pixels pixels, Convert convert) {
+  const int64_t n = state.range(0);
+  const std::vector<double> src = SourcePixels(pixels, n);
   std::vector<double> dst(3 * n);
   for (auto _ : state) {
     convert(src.data(), dst.data(), n);
@@ -45,13 +73,13 @@ void BM_Kernel(benchmark::State& state, Convert convert) {
 // The kernels of one path of the table.
 void BM_RuvelloOnPath(benchmark::State& state, const KernelPath* path) {
   if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
-  BM_Kernel<true>(state, [path](const double* src, double* dst, int64_t n) {
+  BM_Kernel(state, Pixels::kSrgb, [path](const double* src, double* dst, int64_t n) {
     path->ruvello(src, dst, n);
   });
 }
-void BM_StrandolOnPath(benchmark::State& state, const KernelPath* path) {
+void BM_StrandolOnPath(benchmark::State& state, Pixels pixels, const KernelPath* path) {
   if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
-  BM_Kernel<false>(state, [path](const double* src, double* dst, int64_t n) {
+  BM_Kernel(state, pixels, [path](const double* src, double* dst, int64_t n) {
     path->strandol(src, dst, n, false);
   });
 }
@@ -59,28 +87,34 @@ void BM_StrandolOnPath(benchmark::State& state, const KernelPath* path) {
 // The reference kernels, and the fast kernels as the plug-ins call them
 // (the path chosen per call).
 void BM_RuvelloReference(benchmark::State& state) {
-  BM_Kernel<true>(state, [](const double* src, double* dst, int64_t n) {
+  BM_Kernel(state, Pixels::kSrgb, [](const double* src, double* dst, int64_t n) {
     reference_kernels::RuvelloReference(src, dst, static_cast<int32_t>(n), 1);
   });
 }
-void BM_StrandolReference(benchmark::State& state) {
-  BM_Kernel<false>(state, [](const double* src, double* dst, int64_t n) {
+void BM_StrandolReference(benchmark::State& state, Pixels pixels) {
+  BM_Kernel(state, pixels, [](const double* src, double* dst, int64_t n) {
     reference_kernels::StrandolReference(src, dst, static_cast<int32_t>(n), 1, false);
   });
 }
 void BM_RuvelloChosen(benchmark::State& state) {
-  BM_Kernel<true>(state, [](const double* src, double* dst, int64_t n) {
+  BM_Kernel(state, Pixels::kSrgb, [](const double* src, double* dst, int64_t n) {
     fast_kernels::RuvelloFast(src, dst, static_cast<int32_t>(n), 1);
   });
 }
 void BM_StrandolChosen(benchmark::State& state) {
-  BM_Kernel<false>(state, [](const double* src, double* dst, int64_t n) {
+  BM_Kernel(state, Pixels::kLab, [](const double* src, double* dst, int64_t n) {
     fast_kernels::StrandolFast(src, dst, static_cast<int32_t>(n), 1, false);
   });
 }
 
+// Powers of 16 from 1 pixel to 16 Mpixel (the tables of bench/peers.py),
+// and the small calls where a call's fixed costs and its partial register
+// weigh most: every size up to two AVX-512 registers, and around 32 and 64.
+constexpr int64_t kSmallCallSizes[] = {2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 17, 31, 32, 33, 64};
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int64_t n = 1; n <= kMaxPixels; n *= 16) b->Arg(n);
+  for (int64_t n : kSmallCallSizes) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }
 
@@ -266,20 +300,31 @@ void BM_Divide(benchmark::State& state, const KernelPath* path) {
 // Every benchmark that runs once per path, registered from the table of
 // paths, each named after its path (the names bench/peers.py reads).
 void RegisterPerPathBenchmarks() {
-  for (const char* kernel : {"Ruvello", "Strandol"}) {
-    const bool forward = kernel[0] == 'R';
-    const std::string prefix = std::string("BM_") + kernel + "/";
-    benchmark::RegisterBenchmark((prefix + "reference").c_str(),
-                                 forward ? BM_RuvelloReference : BM_StrandolReference)
+  benchmark::RegisterBenchmark("BM_Ruvello/reference", BM_RuvelloReference)->Apply(Sizes);
+  benchmark::RegisterBenchmark("BM_Strandol/reference", BM_StrandolReference, Pixels::kLab)
+      ->Apply(Sizes);
+  for (const KernelPath& path : fast_kernels::kKernelPaths) {
+    benchmark::RegisterBenchmark((std::string("BM_Ruvello/") + path.name).c_str(),
+                                 BM_RuvelloOnPath, &path)
         ->Apply(Sizes);
-    for (const KernelPath& path : fast_kernels::kKernelPaths) {
-      benchmark::RegisterBenchmark((prefix + path.name).c_str(),
-                                   forward ? BM_RuvelloOnPath : BM_StrandolOnPath, &path)
-          ->Apply(Sizes);
-    }
-    benchmark::RegisterBenchmark((prefix + "chosen").c_str(),
-                                 forward ? BM_RuvelloChosen : BM_StrandolChosen)
+    benchmark::RegisterBenchmark((std::string("BM_Strandol/") + path.name).c_str(),
+                                 BM_StrandolOnPath, Pixels::kLab, &path)
         ->Apply(Sizes);
+  }
+  benchmark::RegisterBenchmark("BM_Ruvello/chosen", BM_RuvelloChosen)->Apply(Sizes);
+  benchmark::RegisterBenchmark("BM_Strandol/chosen", BM_StrandolChosen)->Apply(Sizes);
+  // Tamberin on out-of-gamut L*a*b*, where more values leave the powers'
+  // fast phase, at an in-cache and a large size.
+  auto out_of_gamut_sizes = [](benchmark::internal::Benchmark* b) {
+    b->Arg(65536)->Arg(int64_t(1) << 20)->Unit(benchmark::kMicrosecond);
+  };
+  benchmark::RegisterBenchmark("BM_StrandolOutOfGamut/reference", BM_StrandolReference,
+                               Pixels::kOutOfGamutLab)
+      ->Apply(out_of_gamut_sizes);
+  for (const KernelPath& path : fast_kernels::kKernelPaths) {
+    benchmark::RegisterBenchmark((std::string("BM_StrandolOutOfGamut/") + path.name).c_str(),
+                                 BM_StrandolOnPath, Pixels::kOutOfGamutLab, &path)
+        ->Apply(out_of_gamut_sizes);
   }
   for (const NamedPower& power : kNamedPowers) {
     for (const KernelPath& path : fast_kernels::kKernelPaths) {

@@ -40,9 +40,13 @@ def sizes(max_pixels):
     return out
 
 
+# The small calls of kernels_bench (kSmallCallSizes there), besides 1, 16 and 256.
+SMALL_CALLS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 64, 256]
+
+
 def run_google_benchmark(binary, pixel_file, min_time, max_pixels):
     env = dict(os.environ, COLOUR_BENCH_PIXELS=pixel_file)
-    allowed = "|".join("/%d$" % n for n in sizes(max_pixels))
+    allowed = "|".join("/%d$" % n for n in sorted(set(sizes(max_pixels) + SMALL_CALLS)))
     out = subprocess.run(
         [binary, "--benchmark_format=json", "--benchmark_min_time=%g" % min_time,
          "--benchmark_repetitions=%d" % REPETITIONS, "--benchmark_report_aggregates_only=true",
@@ -199,8 +203,8 @@ def breakdown_lines(results, breakdown):
     ask = breakdown.get("BM_AskTheCpu")
     if ask:
         lines += ["Asking the CPU for the path (CPUID and XGETBV) costs %.0f ns here (a virtual"
-                  " machine traps CPUID); calls below `kPixelsWorthAsking` pixels take the scalar"
-                  " path without asking." % ask, ""]
+                  " machine traps CPUID): the kernels ask on a process's first call and keep the"
+                  " answer." % ask, ""]
     lines += ["Each power alone, per value (65536 values of its kernel domain, in cache), and the"
               " platform's `pow` for comparison:", "",
               "| power | scalar ns | AVX2 ns | AVX-512 ns | AVX-512 cycles |", "|---|---:|---:|---:|---:|"]
@@ -226,21 +230,65 @@ def breakdown_lines(results, breakdown):
               " 6 times. A vector division costs about as much per value as a scalar one, so"
               " the divisions alone take a fixed share off any speed-up.", ""]
     n = 65536
-    lines += ["Per pixel at %d pixels, AVX-512 path: three of each of the kernel's two powers, and"
+    path, path_label = next(((p, label) for p, label in (("avx512", "AVX-512"), ("avx2", "AVX2"))
+                             if ("BM_Ruvello/%s" % p, n) in results), ("avx2", "AVX2"))
+    lines += ["Per pixel at %d pixels, %s path: three of each of the kernel's two powers, and"
               " the rest (loads, range check, the linear steps and matrix, selects, NaN check,"
-              " stores) as the difference to the measured kernel:" % n, "",
+              " stores) as the difference to the measured kernel:" % (n, path_label), "",
               "| kernel | measured ns | powers ns | rest ns | measured cycles | powers cycles | rest cycles |",
               "|---|---:|---:|---:|---:|---:|---:|"]
     for kernel, first, second in (("Ruvello", "linearise", "compand"),
                                   ("Strandol", "decompand", "encode")):
-        total = results.get(("BM_%s/avx512" % kernel, n))
-        p1 = breakdown.get("BM_Power/%s_avx512" % first)
-        p2 = breakdown.get("BM_Power/%s_avx512" % second)
+        total = results.get(("BM_%s/%s" % (kernel, path), n))
+        p1 = breakdown.get("BM_Power/%s_%s" % (first, path))
+        p2 = breakdown.get("BM_Power/%s_%s" % (second, path))
         if total and p1 and p2 and ghz:
             powers = 3 * p1 + 3 * p2
             lines.append("| %s | %.1f | %.1f | %.1f | %.0f | %.0f | %.0f |" % (
                 kernel, total, powers, total - powers, total * ghz, powers * ghz,
                 (total - powers) * ghz))
+    lines.append("")
+    return lines
+
+
+def small_call_lines(results):
+    """Our kernels as the plug-ins call them against the reference kernel, per call size."""
+    lines = ["## Small calls", "",
+             "ns per pixel of our kernels as the plug-ins call them (the path chosen once per"
+             " process) and of the reference kernel, and the reference's time divided by ours"
+             " (above 1: ours is faster):", "",
+             "| pixels | Vorlisk ours | Vorlisk reference | ratio | Tamberin ours | Tamberin reference | ratio |",
+             "|---:|---:|---:|---:|---:|---:|---:|"]
+    for n in SMALL_CALLS:
+        row = []
+        for kernel in ("Ruvello", "Strandol"):
+            ours = results.get(("BM_%s/chosen" % kernel, n))
+            ref = results.get(("BM_%s/reference" % kernel, n))
+            row += ["%.1f" % ours if ours else "-", "%.1f" % ref if ref else "-",
+                    "%.2f" % (ref / ours) if ours and ref else "-"]
+        lines.append("| %d | %s |" % (n, " | ".join(row)))
+    lines.append("")
+    return lines
+
+
+def out_of_gamut_lines(results):
+    """Tamberin on uniform L*a*b* (mostly out of gamut) against the reference kernel."""
+    lines = ["## Tamberin on out-of-gamut L*a*b*", "",
+             "The tables above convert the L*a*b* values of in-gamut sRGB pixels. Here L* is"
+             " uniform in [0, 100] and a*, b* in [-100, 100]: about 79% of these pixels lie"
+             " outside the sRGB gamut and 16% have a linear component above 1.41, so more"
+             " values take the powers' slower phases. ns per pixel, and the reference kernel's"
+             " time divided by ours:", "",
+             "| path | 65536 pixels | ratio | 1048576 pixels | ratio |", "|---|---:|---:|---:|---:|"]
+    for label, path in (("ours, AVX-512", "avx512"), ("ours, AVX2", "avx2"),
+                        ("ours, scalar", "scalar"), ("reference (platform pow)", "reference")):
+        row = []
+        for n in (65536, 1 << 20):
+            ours = results.get(("BM_StrandolOutOfGamut/%s" % path, n))
+            ref = results.get(("BM_StrandolOutOfGamut/reference", n))
+            row += ["%.1f" % ours if ours else "-", "%.2f" % (ref / ours) if ours and ref else "-"]
+        if any(x != "-" for x in row):
+            lines.append("| %s | %s |" % (label, " | ".join(row)))
     lines.append("")
     return lines
 
@@ -294,7 +342,11 @@ def write_report(results, breakdown, max_pixels, machine, command, docs):
     os.makedirs(docs, exist_ok=True)
     fig.savefig(os.path.join(docs, "performance.png"), dpi=110)
     lines += ["![ns per pixel against image size](performance.png)", ""]
+    lines += small_call_lines(results)
+    lines += out_of_gamut_lines(results)
     lines += breakdown_lines(results, breakdown)
+    lines += ["The measurements that led to this design, each side by side with the code before"
+              " it, are in [performance-history.md](performance-history.md).", ""]
     with open(os.path.join(docs, "performance.md"), "w") as f:
         f.write("\n".join(lines))
 
