@@ -27,8 +27,10 @@ bool OnThisCpu(const KernelPath& path) { return path.path <= cpu_path::BestPathF
 // values (in gamut, as every colour of an sRGB image is), or L*a*b* pixels
 // drawn uniformly with L* in [0, 100] and a*, b* in [-100, 100], of which
 // about 79% lie outside the sRGB gamut and 16% have a linear component above
-// 1.41 (as L*a*b* from other sources, or edited, often do).
-enum class Pixels { kSrgb, kLab, kOutOfGamutLab };
+// 1.41 (as L*a*b* from other sources, or edited, often do), or sRGB pixels
+// as read from 8-bit files: every component k / 255 with k uniform in
+// 0 .. 255 (Ruvello takes their linearised values from a table).
+enum class Pixels { kSrgb, kLab, kOutOfGamutLab, kEightBitSrgb };
 
 std::vector<double> OutOfGamutLab(int64_t n) {
   std::vector<double> lab(3 * n);
@@ -47,8 +49,21 @@ std::vector<double> OutOfGamutLab(int64_t n) {
   return lab;
 }
 
+std::vector<double> EightBitSrgb(int64_t n) {
+  std::vector<double> srgb(3 * n);
+  uint64_t state = 20261220;
+  for (double& c : srgb) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    c = static_cast<double>((z ^ (z >> 31)) >> 56) / 255.0;
+  }
+  return srgb;
+}
+
 std::vector<double> SourcePixels(Pixels pixels, int64_t n) {
   if (pixels == Pixels::kOutOfGamutLab) return OutOfGamutLab(n);
+  if (pixels == Pixels::kEightBitSrgb) return EightBitSrgb(n);
   const bench_pixels::Images& images = bench_pixels::Shared(kMaxPixels);
   return bench_pixels::Prefix(pixels == Pixels::kSrgb ? images.srgb : images.lab, images.n, n);
 }
@@ -71,9 +86,9 @@ void BM_Kernel(benchmark::State& state, Pixels pixels, Convert convert) {
 }
 
 // The kernels of one path of the table.
-void BM_RuvelloOnPath(benchmark::State& state, const KernelPath* path) {
+void BM_RuvelloOnPath(benchmark::State& state, Pixels pixels, const KernelPath* path) {
   if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
-  BM_Kernel(state, Pixels::kSrgb, [path](const double* src, double* dst, int64_t n) {
+  BM_Kernel(state, pixels, [path](const double* src, double* dst, int64_t n) {
     path->ruvello(src, dst, n);
   });
 }
@@ -86,8 +101,8 @@ void BM_StrandolOnPath(benchmark::State& state, Pixels pixels, const KernelPath*
 
 // The reference kernels, and the fast kernels as the plug-ins call them
 // (the path chosen per call).
-void BM_RuvelloReference(benchmark::State& state) {
-  BM_Kernel(state, Pixels::kSrgb, [](const double* src, double* dst, int64_t n) {
+void BM_RuvelloReference(benchmark::State& state, Pixels pixels) {
+  BM_Kernel(state, pixels, [](const double* src, double* dst, int64_t n) {
     reference_kernels::RuvelloReference(src, dst, static_cast<int32_t>(n), 1);
   });
 }
@@ -300,12 +315,13 @@ void BM_Divide(benchmark::State& state, const KernelPath* path) {
 // Every benchmark that runs once per path, registered from the table of
 // paths, each named after its path (the names bench/peers.py reads).
 void RegisterPerPathBenchmarks() {
-  benchmark::RegisterBenchmark("BM_Ruvello/reference", BM_RuvelloReference)->Apply(Sizes);
+  benchmark::RegisterBenchmark("BM_Ruvello/reference", BM_RuvelloReference, Pixels::kSrgb)
+      ->Apply(Sizes);
   benchmark::RegisterBenchmark("BM_Strandol/reference", BM_StrandolReference, Pixels::kLab)
       ->Apply(Sizes);
   for (const KernelPath& path : fast_kernels::kKernelPaths) {
     benchmark::RegisterBenchmark((std::string("BM_Ruvello/") + path.name).c_str(),
-                                 BM_RuvelloOnPath, &path)
+                                 BM_RuvelloOnPath, Pixels::kSrgb, &path)
         ->Apply(Sizes);
     benchmark::RegisterBenchmark((std::string("BM_Strandol/") + path.name).c_str(),
                                  BM_StrandolOnPath, Pixels::kLab, &path)
@@ -314,17 +330,26 @@ void RegisterPerPathBenchmarks() {
   benchmark::RegisterBenchmark("BM_Ruvello/chosen", BM_RuvelloChosen)->Apply(Sizes);
   benchmark::RegisterBenchmark("BM_Strandol/chosen", BM_StrandolChosen)->Apply(Sizes);
   // Tamberin on out-of-gamut L*a*b*, where more values leave the powers'
-  // fast phase, at an in-cache and a large size.
-  auto out_of_gamut_sizes = [](benchmark::internal::Benchmark* b) {
+  // fast phase, and Vorlisk on 8-bit pixels, which take the table, at an
+  // in-cache and a large size.
+  auto in_cache_and_large = [](benchmark::internal::Benchmark* b) {
     b->Arg(65536)->Arg(int64_t(1) << 20)->Unit(benchmark::kMicrosecond);
   };
   benchmark::RegisterBenchmark("BM_StrandolOutOfGamut/reference", BM_StrandolReference,
                                Pixels::kOutOfGamutLab)
-      ->Apply(out_of_gamut_sizes);
+      ->Apply(in_cache_and_large);
   for (const KernelPath& path : fast_kernels::kKernelPaths) {
     benchmark::RegisterBenchmark((std::string("BM_StrandolOutOfGamut/") + path.name).c_str(),
                                  BM_StrandolOnPath, Pixels::kOutOfGamutLab, &path)
-        ->Apply(out_of_gamut_sizes);
+        ->Apply(in_cache_and_large);
+  }
+  benchmark::RegisterBenchmark("BM_Ruvello8Bit/reference", BM_RuvelloReference,
+                               Pixels::kEightBitSrgb)
+      ->Apply(in_cache_and_large);
+  for (const KernelPath& path : fast_kernels::kKernelPaths) {
+    benchmark::RegisterBenchmark((std::string("BM_Ruvello8Bit/") + path.name).c_str(),
+                                 BM_RuvelloOnPath, Pixels::kEightBitSrgb, &path)
+        ->Apply(in_cache_and_large);
   }
   for (const NamedPower& power : kNamedPowers) {
     for (const KernelPath& path : fast_kernels::kKernelPaths) {

@@ -293,6 +293,33 @@ def out_of_gamut_lines(results):
     return lines
 
 
+def eight_bit_lines(results):
+    """Vorlisk on 8-bit pixels (the table of linearised components) against the
+    reference kernel on the same pixels and against the same path on uniform sRGB."""
+    lines = ["## Vorlisk on 8-bit images", "",
+             "Pixels as read from 8-bit files: every component k / 255 with k uniform in"
+             " 0 .. 255. Our kernels take these components' linearised values from a table of"
+             " 256 (the same bits as the powers), the reference kernel computes them. ns per"
+             " pixel, the reference kernel's time on the same pixels divided by ours, and the"
+             " same path's time on the uniform sRGB pixels above divided by its time here:", "",
+             "| path | 65536 pixels | against the reference | against uniform sRGB"
+             " | 1048576 pixels | against the reference | against uniform sRGB |",
+             "|---|---:|---:|---:|---:|---:|---:|"]
+    for label, path in (("ours, AVX-512", "avx512"), ("ours, AVX2", "avx2"),
+                        ("ours, scalar", "scalar"), ("reference (platform pow)", "reference")):
+        row = []
+        for n in (65536, 1 << 20):
+            ours = results.get(("BM_Ruvello8Bit/%s" % path, n))
+            ref = results.get(("BM_Ruvello8Bit/reference", n))
+            uniform = results.get(("BM_Ruvello/%s" % path, n))
+            row += ["%.1f" % ours if ours else "-", "%.2f" % (ref / ours) if ours and ref else "-",
+                    "%.2f" % (uniform / ours) if ours and uniform else "-"]
+        if row[0] != "-" or row[3] != "-":
+            lines.append("| %s | %s |" % (label, " | ".join(row)))
+    lines.append("")
+    return lines
+
+
 def write_report(results, breakdown, max_pixels, machine, command, docs):
     import matplotlib
     matplotlib.use("Agg")
@@ -344,6 +371,7 @@ def write_report(results, breakdown, max_pixels, machine, command, docs):
     lines += ["![ns per pixel against image size](performance.png)", ""]
     lines += small_call_lines(results)
     lines += out_of_gamut_lines(results)
+    lines += eight_bit_lines(results)
     lines += breakdown_lines(results, breakdown)
     lines += ["The measurements that led to this design, each side by side with the code before"
               " it, are in [performance-history.md](performance-history.md).", ""]

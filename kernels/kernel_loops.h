@@ -2,7 +2,9 @@
 // through L's registers: whole registers straight from the planar images,
 // and a call's last, partial register (or a call smaller than a register)
 // through a copy padded to a whole register, so that no load or store
-// touches memory outside the arrays. They keep nothing else.
+// touches memory outside the arrays. They keep nothing between calls;
+// within a call, Ruvello's loop keeps when to try the table of 8-bit
+// components next (EightBitTries).
 //
 // Every NaN result is stored as the one quiet NaN 0x7FF8000000000000: which
 // NaN an operation with two NaN operands returns depends on the operand
@@ -19,6 +21,7 @@
 
 #include <stdint.h>
 
+#include "eight_bit_table.h"
 #include "ruvello_steps.h"
 #include "strandol_steps.h"
 
@@ -84,11 +87,41 @@ inline int64_t FirstOutOfRange(const double* src, int64_t n, int64_t begin, int6
   return end;
 }
 
+// Which registers of a call try the 8-bit table (eight_bit_table.h). A try
+// costs a short chain of operations in front of the powers (and three
+// gathers when every component is near a level), and on an image not read
+// from 8-bit files every try fails: after a failure the next tries wait 1,
+// 2, 4, ... registers, doubling with each failure in a row up to
+// kLongestWait, so that such an image pays for one try in 257 registers.
+// A success sets the next failure's wait back to one register, so that a
+// stray pixel in an 8-bit image (an edited one, a NaN) costs little.
+struct EightBitTries {
+  static constexpr int kLongestWait = 256;
+  int wait = 0;        // registers left before the next try
+  int after_miss = 1;  // the wait the next failure sets
+
+  bool Due() {
+    if (wait == 0) return true;
+    --wait;
+    return false;
+  }
+  void Record(bool hit) {
+    if (hit) {
+      after_miss = 1;
+      return;
+    }
+    wait = after_miss;
+    if (after_miss < kLongestWait) after_miss *= 2;
+  }
+};
+
 // Converts one register of pixels if all of them are in range; returns
 // false, writing nothing, if one is not. Three is the lane type of the three
-// channels (ruvello_steps.h).
+// channels (ruvello_steps.h). A register of 8-bit components takes its
+// linearised values from the table, with the same bits, when tries says a
+// try is due; with no tries (nullptr) it does not try.
 template <class L, class Three = lanes_triple::Lanes<L>>
-inline bool RuvelloRegister(const PixelPlanes& p) {
+inline bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries) {
   using D = typename L::D;
   const D R = L::Load(p.in[0]);
   const D G = L::Load(p.in[1]);
@@ -96,8 +129,16 @@ inline bool RuvelloRegister(const PixelPlanes& p) {
   if (Any(OutsideUnitRange<L>(R) | OutsideUnitRange<L>(G) | OutsideUnitRange<L>(B))) {
     return false;
   }
+  const typename Three::D c{R, G, B};
+  typename Three::D linear;
+  bool from_table = false;
+  if (tries != nullptr && tries->Due()) {
+    from_table = LinearisedFromEightBitTable<Three>(c, &linear);
+    tries->Record(from_table);
+  }
+  if (!from_table) linear = LinearisedPixels<L, Three>(c);
   D Ls, as, bs;
-  RuvelloPixels<L, Three>(R, G, B, &Ls, &as, &bs);
+  RuvelloFromLinear<L, Three>(linear.a, linear.b, linear.c, &Ls, &as, &bs);
   StoreResult<L>(p.out[0], Ls);
   StoreResult<L>(p.out[1], as);
   StoreResult<L>(p.out[2], bs);
@@ -114,32 +155,37 @@ constexpr bool kPacksOnePixel = L::kWidth >= 3;
 // its index (i + count when there is none).
 template <class L>
 inline int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n, int64_t i,
-                                   int64_t count) {
+                                   int64_t count, EightBitTries* tries) {
   const int64_t bad = FirstOutOfRange(src, n, i, i + count);
   if constexpr (kPacksOnePixel<L>) {
     if (bad - i == 1) {
+      // A lone pixel does not try the table: on a 1-pixel call a failed
+      // try cost about a tenth of the call (10 to 14 ns measured), and on
+      // an 8-bit pixel it would save only one power, as the lone pixel's
+      // three channels share each power's register.
       ThroughPaddedRegister<L>(src, dst, n, i, 1, [](const PixelPlanes& p) {
-        RuvelloRegister<L, lanes_triple::OnePixelLanes<L>>(p);
+        RuvelloRegister<L, lanes_triple::OnePixelLanes<L>>(p, nullptr);
       });
       return bad;
     }
   }
   if (bad > i) {
     ThroughPaddedRegister<L>(src, dst, n, i, bad - i,
-                             [](const PixelPlanes& p) { RuvelloRegister<L>(p); });
+                             [tries](const PixelPlanes& p) { RuvelloRegister<L>(p, tries); });
   }
   return bad;
 }
 
 template <class L>
 inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
+  EightBitTries tries;
   int64_t i = 0;
   for (; i + L::kWidth <= n; i += L::kWidth) {
-    if (!RuvelloRegister<L>(PlanesAt(src, dst, n, i))) {
-      return RuvelloUpToBadPixel<L>(src, dst, n, i, L::kWidth);
+    if (!RuvelloRegister<L>(PlanesAt(src, dst, n, i), &tries)) {
+      return RuvelloUpToBadPixel<L>(src, dst, n, i, L::kWidth, &tries);
     }
   }
-  return i < n ? RuvelloUpToBadPixel<L>(src, dst, n, i, n - i) : n;
+  return i < n ? RuvelloUpToBadPixel<L>(src, dst, n, i, n - i, &tries) : n;
 }
 
 template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>

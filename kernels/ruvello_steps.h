@@ -61,20 +61,25 @@ inline typename L::M OutsideUnitRange(typename L::D c) {
   return (c < L::Splat(0.0)) | (c > L::Splat(1.0));
 }
 
-// L*, a*, b* of in-range pixels R, G, B. Three is the lane type of the
-// three channels together: lanes_triple::Lanes<L>, or OnePixelLanes<L> for
-// a register that holds one pixel in every lane.
-template <class L, class Three = lanes_triple::Lanes<L>>
-inline void RuvelloPixels(typename L::D R, typename L::D G, typename L::D B, typename L::D* Ls,
-                          typename L::D* as, typename L::D* bs) {
-  using D = typename L::D;
-  const typename Three::D c{R, G, B};
+// The linearised components of in-range pixels c (the three channels
+// together). Three is the lane type of the three channels:
+// lanes_triple::Lanes<L>, or OnePixelLanes<L> for a register that holds one
+// pixel in every lane.
+template <class L, class Three>
+inline typename Three::D LinearisedPixels(typename Three::D c) {
   const typename Three::M linear = c <= Three::Splat(kTransferThreshold);
   const typename Three::D powered = LinearisePowers<Three>(linear, c);
-  const D r = Linearised<L>(linear.a, R, powered.a);
-  const D g = Linearised<L>(linear.b, G, powered.b);
-  const D b = Linearised<L>(linear.c, B, powered.c);
+  return typename Three::D{Linearised<L>(linear.a, c.a, powered.a),
+                           Linearised<L>(linear.b, c.b, powered.b),
+                           Linearised<L>(linear.c, c.c, powered.c)};
+}
 
+// L*, a*, b* of pixels whose linearised components are r, g, b; Three as
+// for LinearisedPixels.
+template <class L, class Three>
+inline void RuvelloFromLinear(typename L::D r, typename L::D g, typename L::D b,
+                              typename L::D* Ls, typename L::D* as, typename L::D* bs) {
+  using D = typename L::D;
   const D Y = (L::Splat(kYFromR) * r + L::Splat(kYFromG) * g) + L::Splat(kYFromB) * b;
   const D X = ((L::Splat(kXFromR) * r + L::Splat(kXFromG) * g) + L::Splat(kXFromB) * b) /
               L::Splat(kWhiteX);

@@ -56,7 +56,7 @@ inline typename L::D Limit(typename L::D v) {
   return Select(v > L::Splat(1.0), L::Splat(1.0), Select(v < L::Splat(0.0), L::Splat(0.0), v));
 }
 
-// R, G, B of pixels L*, a*, b*; Three as for RuvelloPixels.
+// R, G, B of pixels L*, a*, b*; Three as for LinearisedPixels (ruvello_steps.h).
 template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
 inline void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs,
                            typename L::D* R_out, typename L::D* G_out, typename L::D* B_out) {

@@ -7,7 +7,6 @@
 //   earlier pixel written and no later one.
 // The kernels are a plain library: no host is involved.
 #include <gtest/gtest.h>
-#include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "fast_kernels.h"
 #include "fixed_powers.h"
 #include "kernel_paths.h"
+#include "support/correctly_rounded_pow.h"
 #include "support/each_path.h"
 #include "reference_kernels.h"
 #include "support/lab_model.h"
@@ -32,18 +32,6 @@ using fast_kernels::KernelPath;
 using fast_kernels::KernelPathOf;
 using test_images::BitsOf;
 using test_images::Pixels;
-
-// pow(x, y) correctly rounded to double, by MPFR.
-double CorrectlyRoundedPow(double x, double y) {
-  mpfr_t base, exponent, result;
-  mpfr_inits2(160, base, exponent, result, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_d(base, x, MPFR_RNDN);
-  mpfr_set_d(exponent, y, MPFR_RNDN);
-  mpfr_pow(result, base, exponent, MPFR_RNDN);
-  double rounded = mpfr_get_d(result, MPFR_RNDN);
-  mpfr_clears(base, exponent, result, static_cast<mpfr_ptr>(nullptr));
-  return rounded;
-}
 
 enum class Kernel { kRuvello, kStrandol, kStrandolLimited };
 
