@@ -38,10 +38,6 @@
 // when all their lanes pass (else each register decides on its own). Every
 // lane type performs the same operations, so the decisions and the results
 // are the same on every path.
-//
-// The domain test and the record number are one computation: bits(x) -
-// bits(kDomainStart), shifted, is below kRecords exactly for the x of the
-// domain (one integer compare), and is made 0 elsewhere.
 #ifndef POWERS_FAST_POW_H
 #define POWERS_FAST_POW_H
 
@@ -98,22 +94,13 @@ struct FastPow {
   // The fast phase before its test: x^y = s + lo within the proven bound
   // where `in_domain` holds (the other lanes compute garbage from record 0).
   static void Approximate(D x, M* in_domain, D* s, D* lo) {
-    // The record number: bits(x) - bits(kDomainStart), modulo 2^64, shifted.
-    // The domain is the kRecords << kIndexShift bit patterns from
-    // kDomainStart on, so x lies in it exactly when the number is below
-    // kRecords; every other double, NaN and negative ones included, numbers
-    // a record at or above kRecords and below 2^20. One integer compare
-    // decides the domain, and the number is made 0 outside it.
-    static_assert(__builtin_bit_cast(uint64_t, Phase::kDomainStart) == Phase::kDomainStartBits &&
-                      __builtin_bit_cast(uint64_t, Phase::kDomainEnd) ==
-                          Phase::kDomainStartBits +
-                              (static_cast<uint64_t>(Phase::kRecords) << Phase::kIndexShift),
-                  "the domain is the bit patterns the records number");
+    *in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+    // The record index, made 0 outside the domain (Select only moves bits,
+    // so the index may pass through it as a double).
     constexpr lanes::ShiftCount<Phase::kIndexShift> kByIndexShift{};
-    const typename L::B number =
-        ShiftRight(AsBits(x) - L::SplatBits(Phase::kDomainStartBits), kByIndexShift);
-    *in_domain = Below(number, L::SplatBits(Phase::kRecords));
-    const typename L::B index = KeepWhere(*in_domain, number);
+    const typename L::B offset = AsBits(x) - L::SplatBits(Phase::kDomainStartBits);
+    const typename L::B index =
+        AsBits(Select(*in_domain, AsDoubles(ShiftRight(offset, kByIndexShift)), L::Splat(0.0)));
     D c, th, tl;
     GatherRecord(Phase::kTable, index, &c, &th, &tl);
     const D r = MultiplySubtractExact(x, c, L::Splat(1.0));

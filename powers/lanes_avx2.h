@@ -76,10 +76,6 @@ inline Bits operator&(Bits a, Bits b) { return Bits{_mm256_and_si256(a.v, b.v)};
 inline Bits operator|(Bits a, Bits b) { return Bits{_mm256_or_si256(a.v, b.v)}; }
 template <int kShift>
 inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_srli_epi64(a.v, kShift)}; }
-// The lanes where a < b, for a and b below 2^63 (one signed compare).
-inline Mask Below(Bits a, Bits b) { return Mask{_mm256_castsi256_pd(_mm256_cmpgt_epi64(b.v, a.v))}; }
-// a where m holds, else 0.
-inline Bits KeepWhere(Mask m, Bits a) { return Bits{_mm256_and_si256(_mm256_castpd_si256(m.v), a.v)}; }
 template <int kShift>
 inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_slli_epi64(a.v, kShift)}; }
 

@@ -87,10 +87,6 @@ inline Bits operator&(Bits a, Bits b) { return Bits{_mm512_and_si512(a.v, b.v)};
 inline Bits operator|(Bits a, Bits b) { return Bits{_mm512_or_si512(a.v, b.v)}; }
 template <int kShift>
 inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_srli_epi64(a.v, kShift)}; }
-// The lanes where a < b, for a and b below 2^63.
-inline Mask Below(Bits a, Bits b) { return Mask{_mm512_cmplt_epu64_mask(a.v, b.v)}; }
-// a where m holds, else 0.
-inline Bits KeepWhere(Mask m, Bits a) { return Bits{_mm512_maskz_mov_epi64(m.v, a.v)}; }
 template <int kShift>
 inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_slli_epi64(a.v, kShift)}; }
 

@@ -108,11 +108,6 @@ inline Bits operator&(Bits a, Bits b) { return Bits{a.v & b.v}; }
 inline Bits operator|(Bits a, Bits b) { return Bits{a.v | b.v}; }
 template <int kShift>
 inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{a.v >> kShift}; }
-// The lanes where a < b (the vector lane types compare only values below
-// 2^63, where signed and unsigned order agree).
-inline Mask Below(Bits a, Bits b) { return Mask{a.v < b.v}; }
-// a where m holds, else 0.
-inline Bits KeepWhere(Mask m, Bits a) { return Bits{m.v ? a.v : 0}; }
 template <int kShift>
 inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{a.v << kShift}; }
 

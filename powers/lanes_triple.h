@@ -99,15 +99,6 @@ template <class L, int kShift>
 inline Bits<L> ShiftRight(Bits<L> x, lanes::ShiftCount<kShift> count) {
   return Bits<L>{ShiftRight(x.a, count), ShiftRight(x.b, count), ShiftRight(x.c, count)};
 }
-template <class L>
-inline Mask<L> Below(Bits<L> x, Bits<L> y) {
-  return Mask<L>{Below(x.a, y.a), Below(x.b, y.b), Below(x.c, y.c)};
-}
-template <class L>
-inline Bits<L> KeepWhere(Mask<L> m, Bits<L> x) {
-  return Bits<L>{KeepWhere(m.a, x.a), KeepWhere(m.b, x.b), KeepWhere(m.c, x.c)};
-}
-
 template <class L, int kShift>
 inline Bits<L> ShiftLeft(Bits<L> x, lanes::ShiftCount<kShift> count) {
   return Bits<L>{ShiftLeft(x.a, count), ShiftLeft(x.b, count), ShiftLeft(x.c, count)};
