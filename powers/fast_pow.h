@@ -33,10 +33,11 @@
 // the others) take the precise phase (the same record, the series in
 // double-double arithmetic); lanes outside the domain (NaN, infinities,
 // zero, negative and subnormal arguments included) take the accurate
-// phase. A register with no such lane skips both, and the three registers of
-// the three-channel lane type decide one by one. Every lane type performs
-// the same operations, so the decisions and the results are the same on
-// every path.
+// phase. A register with no such lane skips both; the three registers of
+// the three-channel lane type run the fast phase interleaved and skip both
+// when all their lanes pass (else each register decides on its own). Every
+// lane type performs the same operations, so the decisions and the results
+// are the same on every path.
 #ifndef POWERS_FAST_POW_H
 #define POWERS_FAST_POW_H
 
@@ -92,7 +93,7 @@ struct FastPow {
 
   // The fast phase before its test: x^y = s + lo within the proven bound
   // where `in_domain` holds (the other lanes compute garbage from record 0).
-  static void Parts(D x, M* in_domain, D* s, D* lo) {
+  static void Approximate(D x, M* in_domain, D* s, D* lo) {
     *in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
     // The record index, made 0 outside the domain (Select only moves bits,
     // so the index may pass through it as a double).
@@ -117,14 +118,22 @@ struct FastPow {
     *lo = (s_err + a_err) + th * pl;
   }
 
-  static D Of(D x) {
-    M in_domain;
+  // The fast phase and its rounding test: *result = s + (lo + err), correctly
+  // rounded in the lanes of the returned mask.
+  static M Accepted(D x, M* in_domain, D* result) {
     D s, lo;
-    Parts(x, &in_domain, &s, &lo);
+    Approximate(x, in_domain, &s, &lo);
     const D err = s * L::Splat(Phase::kTestBound);
     const D up = s + (lo + err);
     const D down = s + (lo - err);
-    const M accepted = in_domain & (up == down);
+    *result = up;
+    return *in_domain & (up == down);
+  }
+
+  static D Of(D x) {
+    M in_domain;
+    D up;
+    const M accepted = Accepted(x, &in_domain, &up);
     if (__builtin_expect(All(accepted), 1)) return up;
     return MendRejected<L, Phase>(accepted, in_domain, up, x);
   }
@@ -187,25 +196,50 @@ typename L::D MendRejected(typename L::M accepted, typename L::M in_domain, type
 // A fast phase and its accurate phase for one register, and for the three
 // registers of the three-channel lane type, never inlined (see
 // FIXED_POWER_ENTRY). The registers come in vector registers; the three
-// results go out through memory, one store and one load each. One call for
-// three registers shares the constants' loads and the call among them: that
-// is faster on AVX2 than a call per register, than passing the three-register
-// value itself (GCC moves it through memory in halves) and than the three
-// registers interleaved operation by operation (with 16 vector registers,
-// three interleaved chains spill). Each register decides on its own, so a
-// rejected lane costs one register's accurate phase.
+// results go out through memory, one store and one load each.
+//
+// The three registers run through the fast phase together, operation by
+// operation (the fast phase over lanes_triple::Lanes): the powers are chains
+// of dependent operations about 80 instructions long for each register, and
+// with one register after the other the CPU's window of instructions in
+// flight holds little more than one chain, whose latency then bounds the
+// time; three chains side by side fill the pipeline. That costs spills
+// (16 vector registers for three chains), and it is still faster on AVX2
+// than one register after the other. One test for the three: when every lane
+// of the three is accepted (nearly always), the results go out; otherwise
+// FastPowEach3 starts again from the arguments, register by register, so
+// that the fast path keeps neither masks nor partial results for the rare
+// case. A register's decisions and results are the same either way.
 template <class L, class Phase>
 FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
   return FastPow<L, Phase>::Of(x);
 }
 
 template <class L, class Phase>
-FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename L::D c,
-                                     typename L::D* a_out, typename L::D* b_out,
-                                     typename L::D* c_out) {
+__attribute__((noinline)) void FastPowEach3(typename L::D a, typename L::D b, typename L::D c,
+                                            typename L::D* a_out, typename L::D* b_out,
+                                            typename L::D* c_out) {
   *a_out = FastPow<L, Phase>::Of(a);
   *b_out = FastPow<L, Phase>::Of(b);
   *c_out = FastPow<L, Phase>::Of(c);
+}
+
+template <class L, class Phase>
+FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename L::D c,
+                                     typename L::D* a_out, typename L::D* b_out,
+                                     typename L::D* c_out) {
+  using Three = lanes_triple::Lanes<L>;
+  typename Three::M in_domain;
+  typename Three::D up;
+  const typename Three::M accepted =
+      FastPow<Three, Phase>::Accepted(typename Three::D{a, b, c}, &in_domain, &up);
+  if (__builtin_expect(All(accepted), 1)) {
+    *a_out = up.a;
+    *b_out = up.b;
+    *c_out = up.c;
+    return;
+  }
+  FastPowEach3<L, Phase>(a, b, c, a_out, b_out, c_out);
 }
 
 // The call of a power on a lane type.

@@ -107,22 +107,27 @@ inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo
 }
 
 // A table of 32-byte records of four doubles: the first three of each lane's
-// record. Each record is one load; a 4x4 transpose sorts the fields.
+// record. The first two fields come in 16-byte loads, lanes 0 and 2 in one
+// register and 1 and 3 in another, which two unpacks sort; the third comes
+// in 8-byte loads, two lanes to a 16-byte register. No shuffle crosses the
+// register's halves (those are slow on some AVX2 CPUs).
 inline void GatherRecord(const double* records, Bits index, Doubles* first, Doubles* second,
                          Doubles* third) {
   const Indexes x = IndexesOf(index);
   const uint64_t* i = x.i;
-  const __m256d r0 = _mm256_loadu_pd(records + 4 * i[0]);
-  const __m256d r1 = _mm256_loadu_pd(records + 4 * i[1]);
-  const __m256d r2 = _mm256_loadu_pd(records + 4 * i[2]);
-  const __m256d r3 = _mm256_loadu_pd(records + 4 * i[3]);
-  const __m256d even01 = _mm256_unpacklo_pd(r0, r1);  // r0[0] r1[0] r0[2] r1[2]
-  const __m256d odd01 = _mm256_unpackhi_pd(r0, r1);   // r0[1] r1[1] r0[3] r1[3]
-  const __m256d even23 = _mm256_unpacklo_pd(r2, r3);
-  const __m256d odd23 = _mm256_unpackhi_pd(r2, r3);
-  first->v = _mm256_permute2f128_pd(even01, even23, 0x20);
-  second->v = _mm256_permute2f128_pd(odd01, odd23, 0x20);
-  third->v = _mm256_permute2f128_pd(even01, even23, 0x31);
+  const double* r0 = records + 4 * i[0];
+  const double* r1 = records + 4 * i[1];
+  const double* r2 = records + 4 * i[2];
+  const double* r3 = records + 4 * i[3];
+  const __m256d lanes02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(r0)),
+                                               _mm_loadu_pd(r2), 1);
+  const __m256d lanes13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(r1)),
+                                               _mm_loadu_pd(r3), 1);
+  first->v = _mm256_unpacklo_pd(lanes02, lanes13);
+  second->v = _mm256_unpackhi_pd(lanes02, lanes13);
+  const __m128d third01 = _mm_loadh_pd(_mm_load_sd(r0 + 2), r1 + 2);
+  const __m128d third23 = _mm_loadh_pd(_mm_load_sd(r2 + 2), r3 + 2);
+  third->v = _mm256_insertf128_pd(_mm256_castpd128_pd256(third01), third23, 1);
 }
 
 }  // namespace

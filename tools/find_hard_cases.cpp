@@ -81,7 +81,7 @@ std::vector<Case> Search(const char* name, double lo, double hi, int log2_count,
         }
         Lanes::M in_domain;
         Lanes::D s, low;
-        fixed_powers::FastPow<Lanes, Phase>::Parts(Lanes::Load(x), &in_domain, &s, &low);
+        fixed_powers::FastPow<Lanes, Phase>::Approximate(Lanes::Load(x), &in_domain, &s, &low);
         alignas(32) double sv[Lanes::kWidth], lv[Lanes::kWidth];
         Lanes::Store(sv, s);
         Lanes::Store(lv, low);
