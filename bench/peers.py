@@ -8,7 +8,7 @@ image size), with the machine it ran on.
 
 Needs Debian's python3-matplotlib, python3-numpy and python3-skimage (for
 /usr/bin/python3), octave with octave-image, liblcms2-dev, libopencv-dev and
-libbenchmark-dev. The pixels come from build/bench/bench/dump_pixels (uniform
+libbenchmark-dev (`scripts/install-deps.sh bench` installs them). The pixels come from build/bench/bench/dump_pixels (uniform
 sRGB, and their L*a*b* from the reference kernel); kernels_bench and
 peers_bench (Google Benchmark) read the same file. scikit-image and Octave
 are timed with their own clocks (best of several calls) on the same pixels.
@@ -191,15 +191,21 @@ def nominal_ghz():
 
 def breakdown_lines(results, breakdown):
     fma_ns = breakdown.get("BM_DependentFmas")
-    ghz = nominal_ghz() or (4.0 / fma_ns if fma_ns else None)
+    nominal = nominal_ghz()
+    ghz = nominal or (4.0 / fma_ns if fma_ns else None)
     lines = ["## Where the time goes", ""]
-    if ghz:
+    if nominal:
         lines += ["Cycles below are at the CPU's nominal %.2f GHz. A chain of dependent fused"
                   " multiply-adds (4 cycles each) ran at %s ns each in this run, which would mean"
                   " %s GHz: a virtual machine's clock under other load varies, so the cycle figures"
                   " are estimates; the ns are measured." % (
-                      ghz, "%.2f" % fma_ns if fma_ns else "?",
+                      nominal, "%.2f" % fma_ns if fma_ns else "?",
                       "%.2f" % (4.0 / fma_ns) if fma_ns else "?"), ""]
+    elif ghz:
+        lines += ["The CPU does not name its clock: cycles below are at %.2f GHz, the rate that a"
+                  " chain of dependent fused multiply-adds (4 cycles each) implies, at %.2f ns"
+                  " each in this run. A virtual machine's clock under other load varies, so the"
+                  " cycle figures are estimates; the ns are measured." % (ghz, fma_ns), ""]
     ask = breakdown.get("BM_AskTheCpu")
     if ask:
         lines += ["Asking the CPU for the path (CPUID and XGETBV) costs %.0f ns here (a virtual"
@@ -207,22 +213,25 @@ def breakdown_lines(results, breakdown):
                   " answer." % ask, ""]
     lines += ["Each power alone, per value (65536 values of its kernel domain, in cache), and the"
               " platform's `pow` for comparison:", "",
-              "| power | scalar ns | AVX2 ns | AVX-512 ns | AVX-512 cycles |", "|---|---:|---:|---:|---:|"]
+              "| power | scalar ns | AVX2 ns | AVX-512 ns | cycles, fastest path |",
+              "|---|---:|---:|---:|---:|"]
     names = [("linearise", "pow(x, 2.4)"), ("compand", "pow(t, 0.3333333333333333)"),
              ("decompand", "pow(s, 3)"), ("encode", "pow(v, 0.4166666666666667)"),
              ("decompand_out_of_gamut", "pow(s, 3), out of gamut"),
              ("encode_out_of_gamut", "pow(v, 0.4166666666666667), out of gamut")]
     for key, label in names:
         v = [breakdown.get("BM_Power/%s_%s" % (key, p)) for p in ("scalar", "avx2", "avx512")]
-        cyc = "%.1f" % (v[2] * ghz) if (v[2] and ghz) else "-"
+        fastest = min((x for x in v if x), default=None)
+        cyc = "%.1f" % (fastest * ghz) if (fastest and ghz) else "-"
         lines.append("| %s | %s | %s |" % (label, " | ".join("%.1f" % x if x else "-" for x in v), cyc))
     for key, label in (("pow2_4", "platform pow(x, 2.4)"), ("cube", "platform pow(s, 3)")):
         v = breakdown.get("BM_PlatformPow/%s" % key)
         if v:
-            lines.append("| %s | %.1f | | | %s |" % (label, v, "%.1f" % (v * ghz) if ghz else "-"))
+            lines.append("| %s | %.1f | - | - | %s |" % (label, v, "%.1f" % (v * ghz) if ghz else "-"))
     v = [breakdown.get("BM_Divide/%s" % p) for p in ("scalar", "avx2", "avx512")]
     if any(v):
-        cyc = "%.1f" % (v[2] * ghz) if (v[2] and ghz) else "-"
+        fastest = min((x for x in v if x), default=None)
+        cyc = "%.1f" % (fastest * ghz) if (fastest and ghz) else "-"
         lines.append("| IEEE division | %s | %s |" % (" | ".join("%.1f" % x if x else "-" for x in v), cyc))
     lines.append("")
     lines += ["The kernels divide as their formulas do: Ruvello 5 to 8 times per pixel (the"

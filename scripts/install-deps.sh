@@ -8,6 +8,8 @@
 #   scripts/install-deps.sh release   all eight deliverables, the Octave plug-ins
 #                                     and package, and the release files
 #   scripts/install-deps.sh test      everything the test command builds and runs
+#   scripts/install-deps.sh bench     the benchmarks and the peers that
+#                                     bench/peers.py times beside them
 set -euo pipefail
 purpose=${1:-test}
 
@@ -37,11 +39,19 @@ test=(
   "qemu-user|runs that build's tests (qemu-aarch64)"
   "util-linux|flock, for the Wine prefix made on first use"
 )
+bench=(
+  "${demo[@]}"
+  "libbenchmark-dev|the benchmarks (Google Benchmark)"
+  "octave octave-image|the Octave image package's conversion, timed and compared"
+  "liblcms2-dev libopencv-dev|LittleCMS and OpenCV, timed beside ours (peers_bench)"
+  "python3-numpy python3-matplotlib python3-skimage|bench/peers.py itself, its plot and scikit-image"
+)
 case $purpose in
   demo) entries=("${demo[@]}") ;;
+  bench) entries=("${bench[@]}") ;;
   release) entries=("${release[@]}") ;;
   test) entries=("${test[@]}") ;;
-  *) echo "usage: $0 demo|release|test" >&2; exit 2 ;;
+  *) echo "usage: $0 demo|release|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
