@@ -312,45 +312,38 @@ void BM_Divide(benchmark::State& state, const KernelPath* path) {
                                   benchmark::Counter::kInvert);
 }
 
+using ApplySizes = void (*)(benchmark::internal::Benchmark*);
+
+// Tamberin on out-of-gamut L*a*b*, where more values leave the powers' fast
+// phase, and Vorlisk on 8-bit pixels, which take the table: an in-cache and
+// a large size.
+void InCacheAndLarge(benchmark::internal::Benchmark* b) {
+  b->Arg(65536)->Arg(int64_t(1) << 20)->Unit(benchmark::kMicrosecond);
+}
+
+// One kernel on one kind of pixels: <name>/reference and <name>/<path> for
+// every path.
+void RegisterKernel(const std::string& name, void (*reference)(benchmark::State&, Pixels),
+                    void (*on_path)(benchmark::State&, Pixels, const KernelPath*), Pixels pixels,
+                    ApplySizes sizes) {
+  benchmark::RegisterBenchmark((name + "/reference").c_str(), reference, pixels)->Apply(sizes);
+  for (const KernelPath& path : fast_kernels::kKernelPaths) {
+    benchmark::RegisterBenchmark((name + "/" + path.name).c_str(), on_path, pixels, &path)
+        ->Apply(sizes);
+  }
+}
+
 // Every benchmark that runs once per path, registered from the table of
 // paths, each named after its path (the names bench/peers.py reads).
 void RegisterPerPathBenchmarks() {
-  benchmark::RegisterBenchmark("BM_Ruvello/reference", BM_RuvelloReference, Pixels::kSrgb)
-      ->Apply(Sizes);
-  benchmark::RegisterBenchmark("BM_Strandol/reference", BM_StrandolReference, Pixels::kLab)
-      ->Apply(Sizes);
-  for (const KernelPath& path : fast_kernels::kKernelPaths) {
-    benchmark::RegisterBenchmark((std::string("BM_Ruvello/") + path.name).c_str(),
-                                 BM_RuvelloOnPath, Pixels::kSrgb, &path)
-        ->Apply(Sizes);
-    benchmark::RegisterBenchmark((std::string("BM_Strandol/") + path.name).c_str(),
-                                 BM_StrandolOnPath, Pixels::kLab, &path)
-        ->Apply(Sizes);
-  }
+  RegisterKernel("BM_Ruvello", BM_RuvelloReference, BM_RuvelloOnPath, Pixels::kSrgb, Sizes);
+  RegisterKernel("BM_Strandol", BM_StrandolReference, BM_StrandolOnPath, Pixels::kLab, Sizes);
   benchmark::RegisterBenchmark("BM_Ruvello/chosen", BM_RuvelloChosen)->Apply(Sizes);
   benchmark::RegisterBenchmark("BM_Strandol/chosen", BM_StrandolChosen)->Apply(Sizes);
-  // Tamberin on out-of-gamut L*a*b*, where more values leave the powers'
-  // fast phase, and Vorlisk on 8-bit pixels, which take the table, at an
-  // in-cache and a large size.
-  auto in_cache_and_large = [](benchmark::internal::Benchmark* b) {
-    b->Arg(65536)->Arg(int64_t(1) << 20)->Unit(benchmark::kMicrosecond);
-  };
-  benchmark::RegisterBenchmark("BM_StrandolOutOfGamut/reference", BM_StrandolReference,
-                               Pixels::kOutOfGamutLab)
-      ->Apply(in_cache_and_large);
-  for (const KernelPath& path : fast_kernels::kKernelPaths) {
-    benchmark::RegisterBenchmark((std::string("BM_StrandolOutOfGamut/") + path.name).c_str(),
-                                 BM_StrandolOnPath, Pixels::kOutOfGamutLab, &path)
-        ->Apply(in_cache_and_large);
-  }
-  benchmark::RegisterBenchmark("BM_Ruvello8Bit/reference", BM_RuvelloReference,
-                               Pixels::kEightBitSrgb)
-      ->Apply(in_cache_and_large);
-  for (const KernelPath& path : fast_kernels::kKernelPaths) {
-    benchmark::RegisterBenchmark((std::string("BM_Ruvello8Bit/") + path.name).c_str(),
-                                 BM_RuvelloOnPath, Pixels::kEightBitSrgb, &path)
-        ->Apply(in_cache_and_large);
-  }
+  RegisterKernel("BM_StrandolOutOfGamut", BM_StrandolReference, BM_StrandolOnPath,
+                 Pixels::kOutOfGamutLab, InCacheAndLarge);
+  RegisterKernel("BM_Ruvello8Bit", BM_RuvelloReference, BM_RuvelloOnPath, Pixels::kEightBitSrgb,
+                 InCacheAndLarge);
   for (const NamedPower& power : kNamedPowers) {
     for (const KernelPath& path : fast_kernels::kKernelPaths) {
       const std::string name = std::string("BM_Power/") + power.name + "_" + path.name;

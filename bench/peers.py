@@ -280,6 +280,31 @@ def small_call_lines(results):
     return lines
 
 
+# Our paths and the reference kernel, as the rows of the tables below.
+PATH_ROWS = (("ours, AVX-512", "avx512"), ("ours, AVX2", "avx2"),
+             ("ours, scalar", "scalar"), ("reference (platform pow)", "reference"))
+
+
+def against_reference_rows(results, benchmark, uniform=None):
+    """A row per path that ran `benchmark`: at 65536 and 1048576 pixels, ns per
+    pixel, the reference kernel's time divided by the path's, and with `uniform`
+    the path's time in that benchmark divided by its time here."""
+    lines = []
+    for label, path in PATH_ROWS:
+        row, ran = [], False
+        for n in (65536, 1 << 20):
+            ours = results.get(("%s/%s" % (benchmark, path), n))
+            ref = results.get(("%s/reference" % benchmark, n))
+            ran = ran or bool(ours)
+            row += ["%.1f" % ours if ours else "-", "%.2f" % (ref / ours) if ours and ref else "-"]
+            if uniform:
+                other = results.get(("%s/%s" % (uniform, path), n))
+                row.append("%.2f" % (other / ours) if ours and other else "-")
+        if ran:
+            lines.append("| %s | %s |" % (label, " | ".join(row)))
+    return lines
+
+
 def out_of_gamut_lines(results):
     """Tamberin on uniform L*a*b* (mostly out of gamut) against the reference kernel."""
     lines = ["## Tamberin on out-of-gamut L*a*b*", "",
@@ -289,15 +314,7 @@ def out_of_gamut_lines(results):
              " values take the powers' slower phases. ns per pixel, and the reference kernel's"
              " time divided by ours:", "",
              "| path | 65536 pixels | ratio | 1048576 pixels | ratio |", "|---|---:|---:|---:|---:|"]
-    for label, path in (("ours, AVX-512", "avx512"), ("ours, AVX2", "avx2"),
-                        ("ours, scalar", "scalar"), ("reference (platform pow)", "reference")):
-        row = []
-        for n in (65536, 1 << 20):
-            ours = results.get(("BM_StrandolOutOfGamut/%s" % path, n))
-            ref = results.get(("BM_StrandolOutOfGamut/reference", n))
-            row += ["%.1f" % ours if ours else "-", "%.2f" % (ref / ours) if ours and ref else "-"]
-        if any(x != "-" for x in row):
-            lines.append("| %s | %s |" % (label, " | ".join(row)))
+    lines += against_reference_rows(results, "BM_StrandolOutOfGamut")
     lines.append("")
     return lines
 
@@ -314,17 +331,7 @@ def eight_bit_lines(results):
              "| path | 65536 pixels | against the reference | against uniform sRGB"
              " | 1048576 pixels | against the reference | against uniform sRGB |",
              "|---|---:|---:|---:|---:|---:|---:|"]
-    for label, path in (("ours, AVX-512", "avx512"), ("ours, AVX2", "avx2"),
-                        ("ours, scalar", "scalar"), ("reference (platform pow)", "reference")):
-        row = []
-        for n in (65536, 1 << 20):
-            ours = results.get(("BM_Ruvello8Bit/%s" % path, n))
-            ref = results.get(("BM_Ruvello8Bit/reference", n))
-            uniform = results.get(("BM_Ruvello/%s" % path, n))
-            row += ["%.1f" % ours if ours else "-", "%.2f" % (ref / ours) if ours and ref else "-",
-                    "%.2f" % (uniform / ours) if ours and uniform else "-"]
-        if row[0] != "-" or row[3] != "-":
-            lines.append("| %s | %s |" % (label, " | ".join(row)))
+    lines += against_reference_rows(results, "BM_Ruvello8Bit", uniform="BM_Ruvello")
     lines.append("")
     return lines
 

@@ -9,8 +9,6 @@
 #ifndef KERNELS_EIGHT_BIT_TABLE_H
 #define KERNELS_EIGHT_BIT_TABLE_H
 
-#include <stdint.h>
-
 namespace fast_kernels {
 
 constexpr int kEightBitLevels = 256;
