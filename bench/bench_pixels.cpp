@@ -1,9 +1,9 @@
-#include "bench_pixels.h"
+#include "bench/bench_pixels.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "reference_kernels.h"
+#include "kernels/reference/reference_kernels.h"
 
 namespace bench_pixels {
 namespace {

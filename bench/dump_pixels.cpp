@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench_pixels.h"
+#include "bench/bench_pixels.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "bench_pixels.h"
-#include "cpu_path.h"
-#include "fast_kernels.h"
-#include "fixed_powers.h"
-#include "kernel_paths.h"
-#include "reference_kernels.h"
+#include "bench/bench_paths.h"
+#include "bench/bench_pixels.h"
+#include "cpu/cpu_path.h"
+#include "kernels/fast_kernels.h"
+#include "kernels/kernel_paths.h"
+#include "kernels/reference/reference_kernels.h"
+#include "powers/fixed_powers.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, Arguments
   const std::vector<double> in = PowerArguments(power, set, n);
   std::vector<double> out(n);
   for (auto _ : state) {
-    path->powers(power, in.data(), out.data(), n);
+    path->powers->apply(power, in.data(), out.data(), n);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -241,8 +242,11 @@ BENCHMARK_CAPTURE(BM_PlatformPow, pow2_4, 2.4)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PlatformPow, cube, 3.0)->Unit(benchmark::kMicrosecond);
 
 // The clock: a chain of dependent fused multiply-adds, 4 cycles each on
-// every Intel core from Skylake to Golden Cove, gives the cycles behind a
-// nanosecond (run only where the CPU has FMA).
+// every Intel core from Skylake to Golden Cove and on AMD Zen 2 to Zen 5,
+// gives the cycles behind a nanosecond (run only where the CPU has FMA).
+// The chain is one block of 1000 instructions on one register, written out
+// by the assembler: nothing the compiler schedules (a move of the value
+// through another register, say) sits between two of them.
 __attribute__((target("fma"))) void BM_DependentFmas(benchmark::State& state) {
   if (cpu_path::BestPathForThisCpu() < cpu_path::Path::kAvx2) {
     state.SkipWithError("no FMA");
@@ -254,9 +258,9 @@ __attribute__((target("fma"))) void BM_DependentFmas(benchmark::State& state) {
   // that no transition penalty or false dependency slows the chain.
   __asm__ volatile("vzeroupper");
   for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i) {
-      __asm__ volatile("vfmadd231sd %2, %1, %0" : "+x"(x) : "x"(one), "x"(step));
-    }
+    __asm__ volatile(".rept 1000\n\tvfmadd231sd %2, %1, %0\n\t.endr"
+                     : "+x"(x)
+                     : "x"(one), "x"(step));
   }
   benchmark::DoNotOptimize(x);
   state.counters["ns_per_fma"] = benchmark::Counter(
@@ -266,44 +270,16 @@ BENCHMARK(BM_DependentFmas);
 
 // The kernels' IEEE divisions (Ruvello has eight per pixel, Strandol six):
 // independent divisions of 65536 in-cache values by 12.92 in each path's
-// register width, per value. No path can take them out, so they bound the
-// speed-up over the scalar reference.
-typedef double V4 __attribute__((vector_size(32)));
-typedef double V8 __attribute__((vector_size(64)));
-void DivideAll1(const double* in, double* out, int64_t n) {
-  for (int64_t i = 0; i < n; ++i) out[i] = in[i] / 12.92;
-}
-__attribute__((target("avx2"))) void DivideAll4(const double* in, double* out, int64_t n) {
-  const V4 divisor = {12.92, 12.92, 12.92, 12.92};
-  for (int64_t i = 0; i < n; i += 4) {
-    V4 x;
-    __builtin_memcpy(&x, in + i, sizeof x);
-    x = x / divisor;
-    __builtin_memcpy(out + i, &x, sizeof x);
-  }
-}
-__attribute__((target("avx512f"))) void DivideAll8(const double* in, double* out, int64_t n) {
-  const V8 divisor = {12.92, 12.92, 12.92, 12.92, 12.92, 12.92, 12.92, 12.92};
-  for (int64_t i = 0; i < n; i += 8) {
-    V8 x;
-    __builtin_memcpy(&x, in + i, sizeof x);
-    x = x / divisor;
-    __builtin_memcpy(out + i, &x, sizeof x);
-  }
-}
-
+// register width, per value (bench_isa.cpp). No path can take them out, so
+// they bound the speed-up over the scalar reference.
 void BM_Divide(benchmark::State& state, const KernelPath* path) {
   if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
   const int64_t n = 65536;
   std::vector<double> in(n), out(n);
   for (int64_t i = 0; i < n; ++i) in[i] = 0.0894 + 0.9106 * ((i * 7919) % n) / double(n);
+  const bench_paths::DivideAll divide = bench_paths::DivideAllOf(path->path);
   for (auto _ : state) {
-    // The register width of the path: 1, 4 or 8 doubles.
-    switch (path->path) {
-      case cpu_path::Path::kScalar: DivideAll1(in.data(), out.data(), n); break;
-      case cpu_path::Path::kAvx2: DivideAll4(in.data(), out.data(), n); break;
-      case cpu_path::Path::kAvx512: DivideAll8(in.data(), out.data(), n); break;
-    }
+    divide(in.data(), out.data(), n);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -327,8 +303,8 @@ void RegisterKernel(const std::string& name, void (*reference)(benchmark::State&
                     void (*on_path)(benchmark::State&, Pixels, const KernelPath*), Pixels pixels,
                     ApplySizes sizes) {
   benchmark::RegisterBenchmark((name + "/reference").c_str(), reference, pixels)->Apply(sizes);
-  for (const KernelPath& path : fast_kernels::kKernelPaths) {
-    benchmark::RegisterBenchmark((name + "/" + path.name).c_str(), on_path, pixels, &path)
+  for (const KernelPath* path : fast_kernels::kKernelPaths.rows) {
+    benchmark::RegisterBenchmark((name + "/" + path->name).c_str(), on_path, pixels, path)
         ->Apply(sizes);
   }
 }
@@ -345,14 +321,15 @@ void RegisterPerPathBenchmarks() {
   RegisterKernel("BM_Ruvello8Bit", BM_RuvelloReference, BM_RuvelloOnPath, Pixels::kEightBitSrgb,
                  InCacheAndLarge);
   for (const NamedPower& power : kNamedPowers) {
-    for (const KernelPath& path : fast_kernels::kKernelPaths) {
-      const std::string name = std::string("BM_Power/") + power.name + "_" + path.name;
-      benchmark::RegisterBenchmark(name.c_str(), BM_Power, power.power, power.set, &path)
+    for (const KernelPath* path : fast_kernels::kKernelPaths.rows) {
+      const std::string name = std::string("BM_Power/") + power.name + "_" + path->name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_Power, power.power, power.set, path)
           ->Unit(benchmark::kMicrosecond);
     }
   }
-  for (const KernelPath& path : fast_kernels::kKernelPaths) {
-    benchmark::RegisterBenchmark((std::string("BM_Divide/") + path.name).c_str(), BM_Divide, &path)
+  for (const KernelPath* path : fast_kernels::kKernelPaths.rows) {
+    benchmark::RegisterBenchmark((std::string("BM_Divide/") + path->name).c_str(), BM_Divide,
+                                 path)
         ->Unit(benchmark::kMicrosecond);
   }
 }

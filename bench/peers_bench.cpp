@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench_pixels.h"
+#include "bench/bench_pixels.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #                     SOURCES <files...> [DEFINITIONS <defs...>])
 #
 # A plug-in file as the host loads it: the plug-in's source and the shared
-# gateway (with the floating-point environment it sets), exporting
+# gateway library (with the floating-point environment it sets), exporting
 # mexFunction alone, needing the host's libraries and the
 # C runtime and nothing else (no C++ runtime: the host loads its own first).
 #
@@ -46,10 +46,8 @@ endfunction()
 
 function(add_mex_deliverable target)
   cmake_parse_arguments(ARG "" "OUTPUT_NAME;OUTPUT_DIRECTORY" "SOURCES;DEFINITIONS" ${ARGN})
-  add_library(${target} MODULE ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/gateway/gateway.cpp)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/hostapi
-                                               ${PROJECT_SOURCE_DIR}/gateway)
-  target_link_libraries(${target} PRIVATE float_environment)
+  add_library(${target} MODULE ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE gateway)
   target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
   target_compile_options(${target} PRIVATE -fvisibility=hidden -fno-exceptions -fno-rtti)
   set_target_properties(${target} PROPERTIES

@@ -1,33 +1,50 @@
-// Which instruction set the fast kernels may use on this CPU, asked afresh on
-// each call of BestPathForThisCpu: CPUID for what the processor has, XGETBV
-// for the register state the operating system saves (the kernels keep the
-// first answer: fast_kernels::ChooseKernelPath). All paths compute the same
-// bits; the choice only changes speed.
+// The paths of the fast kernels and powers, one per instruction set of the
+// list in cmake/InstructionSets.cmake (that list compiles each path's code;
+// this enumeration numbers the paths for the tables of paths), and which of
+// them this CPU supports. All paths compute the same bits; the choice only
+// changes speed.
 #ifndef CPU_CPU_PATH_H
 #define CPU_CPU_PATH_H
 
 namespace cpu_path {
 
+// A path's number is its place in the tables of paths, from the plainest to
+// the fastest: a CPU that supports a path supports every path before it.
 #if defined(__x86_64__) || defined(_M_X64)
 enum class Path {
   kScalar,  // any x86-64 CPU
   kAvx2,    // AVX2 and FMA, with the YMM state enabled by the OS
   kAvx512,  // AVX-512 F, DQ, and the ZMM and mask state enabled by the OS
+  kCount,
 };
-
-// The number of paths; each path's number is its place in tables of paths.
-constexpr int kPathCount = 3;
-#else
-// 64-bit Arm: the scalar path alone (cpu_path_arm64.cpp).
+#elif defined(__aarch64__) || defined(_M_ARM64)
 enum class Path {
-  kScalar,
+  kScalar,  // any 64-bit Arm CPU
+  kCount,
 };
-constexpr int kPathCount = 1;
+#else
+#error "cpu_path.h knows x86-64 and 64-bit Arm"
 #endif
 
-// The fastest path this CPU and OS support. Costs one CPUID round (which a
-// virtual machine may trap).
+constexpr int kPathCount = static_cast<int>(Path::kCount);
+
+// The fastest path this CPU and OS support: on x86-64 one CPUID round
+// (which a virtual machine may trap) and XGETBV, asked afresh on each call
+// (the kernels keep the first answer: fast_kernels::ChooseKernelPath); on
+// 64-bit Arm always the last path.
 Path BestPathForThisCpu();
+
+// Every path's number as a template argument pack, for tables with a row
+// per path: PathIndexes<0, 1, ..., kPathCount - 1>.
+template <int... kIndexes>
+struct PathIndexes {};
+template <int kCount, int... kIndexes>
+struct EveryPathIndex : EveryPathIndex<kCount - 1, kCount - 1, kIndexes...> {};
+template <int... kIndexes>
+struct EveryPathIndex<0, kIndexes...> {
+  using type = PathIndexes<kIndexes...>;
+};
+using AllPathIndexes = EveryPathIndex<kPathCount>::type;
 
 }  // namespace cpu_path
 

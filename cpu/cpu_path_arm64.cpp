@@ -1,7 +1,7 @@
-// 64-bit Arm: the fast kernels have the scalar path alone there, so there is
-// nothing to ask the CPU. (Every Arm64 CPU has the fused multiply-add that
-// the scalar powers use.)
-#include "cpu_path.h"
+// 64-bit Arm: every instruction set of the Arm paths (Advanced SIMD, with
+// its fused multiply-add) is part of the base architecture, so every such
+// CPU takes the last, fastest path and there is nothing to ask.
+#include "cpu/cpu_path.h"
 
 #if !defined(__aarch64__) && !defined(_M_ARM64)
 #error "cpu_path_arm64.cpp is written for 64-bit Arm"
@@ -9,6 +9,6 @@
 
 namespace cpu_path {
 
-Path BestPathForThisCpu() { return Path::kScalar; }
+Path BestPathForThisCpu() { return static_cast<Path>(kPathCount - 1); }
 
 }  // namespace cpu_path

@@ -2,7 +2,7 @@
 // MXCSR, the SSE control and status register, on x86-64 (nothing of the
 // plug-ins uses the x87 unit); FPCR, with the status register FPSR beside
 // it, on 64-bit Arm.
-#include "float_environment.h"
+#include "cpu/float_environment.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
 

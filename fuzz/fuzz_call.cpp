@@ -1,4 +1,4 @@
-#include "fuzz_call.h"
+#include "fuzz/fuzz_call.h"
 
 #include <float.h>
 #include <math.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "byte_reader.h"
+#include "fuzz/byte_reader.h"
 #include "standin/mx.h"
-#include "support/lab_model.h"
+#include "tests/support/lab_model.h"
 
 namespace fuzz_call {
 namespace {

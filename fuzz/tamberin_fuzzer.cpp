@@ -1,6 +1,6 @@
 // Fuzzes the Tamberin deliverable, and its limited build, through the
 // stand-in host (fuzz_call.h).
-#include "fuzz_call.h"
+#include "fuzz/fuzz_call.h"
 
 namespace {
 const standin::Plugin* g_tamberin = nullptr;

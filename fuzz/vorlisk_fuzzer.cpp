@@ -1,5 +1,5 @@
 // Fuzzes the Vorlisk deliverable through the stand-in host (fuzz_call.h).
-#include "fuzz_call.h"
+#include "fuzz/fuzz_call.h"
 
 namespace {
 const standin::Plugin* g_vorlisk = nullptr;

@@ -1,7 +1,7 @@
-#include "gateway.h"
+#include "gateway/gateway.h"
 
-#include "float_environment.h"
-#include "messages.h"
+#include "cpu/float_environment.h"
+#include "gateway/messages.h"
 
 namespace {
 

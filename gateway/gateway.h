@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "host_api.h"
+#include "hostapi/host_api.h"
 
 // A kernel converts a planar image of H*W pixels (three planes of H*W
 // doubles, one after another) from src into dst, in pixel order. It returns

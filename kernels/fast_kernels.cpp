@@ -1,7 +1,7 @@
 // Path choice and the kernels the gateway calls.
-#include "fast_kernels.h"
+#include "kernels/fast_kernels.h"
 
-#include "kernel_paths.h"
+#include "kernels/kernel_paths.h"
 
 namespace fast_kernels {
 namespace {

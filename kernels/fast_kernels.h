@@ -1,5 +1,5 @@
 // The fast kernels: Ruvello and Strandol with the correctly rounded powers,
-// vectorised. Each path (scalar, AVX2, AVX-512; kernel_paths.h) gives the
+// vectorised. Each path (one per instruction set; kernel_paths.h) gives the
 // same bits as every other; the result differs from the platform-pow
 // reference kernels only in the last bits that the powers' rounding decides.
 //
@@ -11,7 +11,7 @@
 
 #include <stdint.h>
 
-#include "cpu_path.h"
+#include "cpu/cpu_path.h"
 
 namespace fast_kernels {
 

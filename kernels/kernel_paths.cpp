@@ -1,15 +1,25 @@
-#include "kernel_paths.h"
+#include "kernels/kernel_paths.h"
 
 namespace fast_kernels {
+namespace {
 
-const KernelPath kKernelPaths[cpu_path::kPathCount] = {
-    {cpu_path::Path::kScalar, "scalar", RuvelloScalar, StrandolScalar,
-     fixed_powers::ApplyPowerScalar},
-#if defined(__x86_64__) || defined(_M_X64)
-    {cpu_path::Path::kAvx2, "avx2", RuvelloAvx2, StrandolAvx2, fixed_powers::ApplyPowerAvx2},
-    {cpu_path::Path::kAvx512, "avx512", RuvelloAvx512, StrandolAvx512,
-     fixed_powers::ApplyPowerAvx512},
+// The rows are defined where the per-set units instantiate them
+// explicitly; clang asks for a declaration of each instantiation here.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wundefined-var-template"
 #endif
-};
+template <int... kIndexes>
+constexpr KernelPathTable TableOf(cpu_path::PathIndexes<kIndexes...>) {
+  return KernelPathTable{{&KernelPathRow<static_cast<cpu_path::Path>(kIndexes)>::row...}};
+}
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+}  // namespace
+
+// Constant data (addresses only): no initialiser runs when a plug-in loads.
+constexpr KernelPathTable kKernelPaths = TableOf(cpu_path::AllPathIndexes{});
 
 }  // namespace fast_kernels

@@ -1,12 +1,14 @@
 // Every path of the fast kernels with its name, its kernels and its powers:
-// the one table that the path choice, the tests and the benchmarks use.
+// the one table that the path choice, the tests and the benchmarks use. One
+// row per instruction set, each defined by kernels_isa.cpp compiled for that
+// set; a row's powers are the powers' own row (powers/power_paths.h).
 #ifndef KERNELS_KERNEL_PATHS_H
 #define KERNELS_KERNEL_PATHS_H
 
 #include <stdint.h>
 
-#include "cpu_path.h"
-#include "fixed_powers.h"
+#include "cpu/cpu_path.h"
+#include "powers/power_paths.h"
 
 namespace fast_kernels {
 
@@ -15,33 +17,31 @@ namespace fast_kernels {
 // earlier pixel written and none after it.
 using RuvelloOnPath = int64_t (*)(const double* src, double* dst, int64_t n);
 using StrandolOnPath = void (*)(const double* src, double* dst, int64_t n, bool limit_output);
-// One path's fixed-exponent powers over an array (fixed_powers.h).
-using PowersOnPath = void (*)(fixed_powers::FixedPower power, const double* in, double* out,
-                              int64_t n);
 
 struct KernelPath {
   cpu_path::Path path;
-  const char* name;  // "scalar", "avx2", "avx512"
+  const char* name;  // the instruction set's name in the list: "scalar", "avx2", ...
   RuvelloOnPath ruvello;
   StrandolOnPath strandol;
-  PowersOnPath powers;
+  const fixed_powers::PowerPath* powers;
 };
 
-// Indexed by cpu_path::Path. A path's functions may only run on a CPU that
-// has it (cpu_path::BestPathForThisCpu() >= path).
-extern const KernelPath kKernelPaths[cpu_path::kPathCount];
+// One path's row, defined where kernels_isa.cpp is compiled for that path.
+template <cpu_path::Path kPath>
+struct KernelPathRow {
+  static const KernelPath row;
+};
+
+// Every path's row, indexed by cpu_path::Path. A path's functions may only
+// run on a CPU that has it (cpu_path::BestPathForThisCpu() >= path).
+struct KernelPathTable {
+  const KernelPath* rows[cpu_path::kPathCount];
+};
+extern const KernelPathTable kKernelPaths;
 
 inline const KernelPath& KernelPathOf(cpu_path::Path path) {
-  return kKernelPaths[static_cast<int>(path)];
+  return *kKernelPaths.rows[static_cast<int>(path)];
 }
-
-// One instruction set's kernels (kernels_<isa>.cpp).
-int64_t RuvelloScalar(const double* src, double* dst, int64_t n);
-int64_t RuvelloAvx2(const double* src, double* dst, int64_t n);
-int64_t RuvelloAvx512(const double* src, double* dst, int64_t n);
-void StrandolScalar(const double* src, double* dst, int64_t n, bool limit_output);
-void StrandolAvx2(const double* src, double* dst, int64_t n, bool limit_output);
-void StrandolAvx512(const double* src, double* dst, int64_t n, bool limit_output);
 
 }  // namespace fast_kernels
 

@@ -9,8 +9,8 @@
 // mxMalloc, which Octave releases when the plug-in call ends.
 #include <limits.h>
 
+#include "gateway/messages.h"
 #include "mex.h"
-#include "messages.h"
 
 // The gateway passes the host's class and complexity codes as plain ints.
 static_assert(mxDOUBLE_CLASS == 6 && mxREAL == 0,

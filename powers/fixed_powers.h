@@ -11,7 +11,7 @@
 // Contract, for every double argument:
 //   - accuracy: at most 0.51 ulp from the exact power of the argument with
 //     the exact double exponent, and correctly rounded on at least 99.999% of
-//     arguments (checked against MPFR by tools/pow_oracle.cpp); this covers
+//     arguments (checked against MPFR by powers/oracle/pow_oracle.cpp); this covers
 //     subnormal arguments and results, overflow to +inf and values near 1;
 //   - special values as C's pow: +0 for +-0 (PowDecompand keeps the sign of
 //     zero), +inf for +-inf (PowDecompand: -inf for -inf), NaN for NaN (the
@@ -19,11 +19,12 @@
 //     non-integer powers; PowDecompand(-s) = -PowDecompand(s);
 //   - bit identity: every path returns the same bits for the same argument.
 //
-// Each is written once over a lane type (lanes_scalar.h, lanes_avx2.h,
-// lanes_avx512.h, lanes_triple.h): the cube in cube.h, the three others in
-// fast_pow.h (a fast phase that accepts only results it proves correctly
-// rounded, in front of the accurate phase of accurate_pow.h). Below, the
-// same powers over arrays, one entry point per instruction set.
+// Each is written once over a lane type (lanes/): the cube in cube_isa.h,
+// the three others in fast_pow_isa.h (a fast phase that accepts only results
+// it proves correctly rounded, in front of the accurate phase of
+// accurate_pow_isa.h), compiled once per instruction set. The same powers
+// over arrays, one entry point per instruction set, are in the table of
+// power_paths.h.
 #ifndef POWERS_FIXED_POWERS_H
 #define POWERS_FIXED_POWERS_H
 
@@ -43,13 +44,6 @@ enum class FixedPower {
   kDecompand,  // s^3
   kEncode,     // v^0.4166666666666667
 };
-
-// out[i] = power(in[i]) for i in [0, n); in and out may be the same array.
-// Call an entry point only on a CPU that has its instruction set (see
-// cpu/cpu_path.h).
-void ApplyPowerScalar(FixedPower power, const double* in, double* out, int64_t n);
-void ApplyPowerAvx2(FixedPower power, const double* in, double* out, int64_t n);
-void ApplyPowerAvx512(FixedPower power, const double* in, double* out, int64_t n);
 
 }  // namespace fixed_powers
 

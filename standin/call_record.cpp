@@ -1,4 +1,4 @@
-#include "call_record.h"
+#include "standin/call_record.h"
 
 #include <setjmp.h>
 #include <stdio.h>

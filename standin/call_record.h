@@ -2,7 +2,7 @@
 #ifndef STANDIN_CALL_RECORD_H
 #define STANDIN_CALL_RECORD_H
 
-#include "host_api.h"
+#include "hostapi/host_api.h"
 
 namespace standin {
 

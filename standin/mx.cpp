@@ -11,8 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "call_record.h"
-#include "storage.h"
+#include "standin/call_record.h"
+#include "standin/storage.h"
 
 struct mxArray_tag {
   int class_id = kUnknownClass;

@@ -1,4 +1,4 @@
-#include "storage.h"
+#include "standin/storage.h"
 
 #include <stdint.h>
 #include <stdlib.h>

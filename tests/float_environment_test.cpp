@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/double_bits.h"
-#include "support/host_session.h"
+#include "tests/support/double_bits.h"
+#include "tests/support/host_session.h"
 
 namespace host_session {
 namespace {

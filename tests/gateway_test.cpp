@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/host_session.h"
+#include "tests/support/host_session.h"
 
 namespace host_session {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/host_session.h"
-#include "support/printed_value.h"
+#include "tests/support/host_session.h"
+#include "tests/support/printed_value.h"
 
 namespace host_session {
 namespace {

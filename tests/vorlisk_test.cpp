@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/host_session.h"
-#include "support/lab_model.h"
-#include "support/printed_value.h"
+#include "tests/support/host_session.h"
+#include "tests/support/lab_model.h"
+#include "tests/support/printed_value.h"
 
 namespace host_session {
 namespace {

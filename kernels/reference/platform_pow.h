@@ -5,8 +5,8 @@
 // called through its import entry: a plain call would link MinGW's static
 // replacement from libmingwex instead (x87 arithmetic, and error reporting
 // through a global handler).
-#ifndef PLUGINS_PLATFORM_POW_H
-#define PLUGINS_PLATFORM_POW_H
+#ifndef KERNELS_REFERENCE_PLATFORM_POW_H
+#define KERNELS_REFERENCE_PLATFORM_POW_H
 
 #if defined(_WIN32) && defined(__MINGW32__)
 extern "C" __declspec(dllimport) double pow(double x, double y);
@@ -18,4 +18,4 @@ extern "C" __declspec(dllimport) double pow(double x, double y);
 __asm__(".symver pow,pow@GLIBC_2.2.5");
 #endif
 
-#endif  // PLUGINS_PLATFORM_POW_H
+#endif  // KERNELS_REFERENCE_PLATFORM_POW_H

@@ -1,7 +1,7 @@
 // The reference kernels with the platform's power function.
-#include "reference_kernels.h"
+#include "kernels/reference/reference_kernels.h"
 
-#include "platform_pow.h"
+#include "kernels/reference/platform_pow.h"
 
 namespace reference_kernels {
 namespace {

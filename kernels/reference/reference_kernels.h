@@ -1,7 +1,7 @@
 // The scalar kernels, one pixel at a time, written over the power function
 // Pow(base, exponent): each step of the conversions exactly as the formulas
 // write it. With the platform's pow (reference_kernels.cpp) they are the
-// reference build of the plug-ins (CMake option COLOR_REFERENCE_POW) and the
+// reference build of the plug-ins (CMake option COLOUR_REFERENCE_POW) and the
 // reference that the fast kernels are tested and measured against; the tests
 // also instantiate them with MPFR's correctly rounded pow.
 //
@@ -20,7 +20,7 @@
 
 #include <stdint.h>
 
-#include "conversion_constants.h"
+#include "kernels/conversion_constants.h"
 
 namespace reference_kernels {
 

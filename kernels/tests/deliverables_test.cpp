@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cpu_path.h"
-#include "kernel_paths.h"
-#include "reference_kernels.h"
-#include "support/host_session.h"
-#include "support/lab_model.h"
-#include "test_images.h"
+#include "cpu/cpu_path.h"
+#include "kernels/kernel_paths.h"
+#include "kernels/reference/reference_kernels.h"
+#include "kernels/tests/test_images.h"
+#include "tests/support/host_session.h"
+#include "tests/support/lab_model.h"
 
 namespace {
 

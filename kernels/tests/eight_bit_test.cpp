@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "cpu_path.h"
-#include "eight_bit_table.h"
-#include "fixed_powers.h"
-#include "kernel_paths.h"
-#include "lanes_scalar.h"
-#include "lanes_triple.h"
-#include "reference_kernels.h"
-#include "support/correctly_rounded_pow.h"
-#include "support/double_bits.h"
-#include "support/each_path.h"
+#include "cpu/cpu_path.h"
+#include "kernels/eight_bit_lookup_isa.h"
+#include "kernels/kernel_paths.h"
+#include "kernels/reference/reference_kernels.h"
+#include "lanes/lanes_scalar.h"
+#include "lanes/lanes_triple.h"
+#include "powers/fixed_powers.h"
+#include "tests/support/correctly_rounded_pow.h"
+#include "tests/support/double_bits.h"
+#include "tests/support/each_path.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ double KernelPow(double x, double y) {
     ADD_FAILURE() << "Ruvello takes no power with exponent " << y;
   }
   double result = 0;
-  fixed_powers::ApplyPowerScalar(power, &x, &result, 1);
+  fixed_powers::PowerPathOf(cpu_path::Path::kScalar).apply(power, &x, &result, 1);
   return result;
 }
 
@@ -233,6 +233,6 @@ TEST_P(EightBitOnPath, RegistersOfZerosOnesAndNegativeZerosGiveTheReferenceBits)
   }
 }
 
-INSTANTIATE_FOR_EACH_PATH(EightBitOnPath);
+INSTANTIATE_FOR_EACH_PATH(EightBitOnPath, fast_kernels::kKernelPaths);
 
 }  // namespace

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "conversion_constants.h"
-#include "cpu_path.h"
-#include "fast_kernels.h"
-#include "fixed_powers.h"
-#include "kernel_paths.h"
-#include "support/correctly_rounded_pow.h"
-#include "support/each_path.h"
-#include "reference_kernels.h"
-#include "support/lab_model.h"
-#include "test_images.h"
+#include "cpu/cpu_path.h"
+#include "kernels/conversion_constants.h"
+#include "kernels/fast_kernels.h"
+#include "kernels/kernel_paths.h"
+#include "kernels/reference/reference_kernels.h"
+#include "kernels/tests/test_images.h"
+#include "powers/fixed_powers.h"
+#include "tests/support/correctly_rounded_pow.h"
+#include "tests/support/each_path.h"
+#include "tests/support/lab_model.h"
 
 namespace {
 
@@ -180,14 +180,14 @@ TEST_P(FastKernelsOnPath, RuvelloStopsAtFirstBadPixelAfterWritingEveryEarlierOne
   }
 }
 
-INSTANTIATE_FOR_EACH_PATH(FastKernelsOnPath);
+INSTANTIATE_FOR_EACH_PATH(FastKernelsOnPath, fast_kernels::kKernelPaths);
 
 // The inverse kernel holds the cube root of epsilon as a constant; it is what
 // the power gives for 0.008856.
 TEST(FastKernels, CompandingThresholdIsThePowerOfEpsilon) {
   const double epsilon = conversion_constants::kInverseEpsilon;
   double root = 0;
-  fixed_powers::ApplyPowerScalar(fixed_powers::FixedPower::kCompand, &epsilon, &root, 1);
+  fixed_powers::PowerPathOf(cpu_path::Path::kScalar).apply(fixed_powers::FixedPower::kCompand, &epsilon, &root, 1);
   EXPECT_EQ(root, conversion_constants::kCompandingThreshold);
   EXPECT_EQ(root, 0.20689303442296383);
 }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "support/double_bits.h"
+#include "tests/support/double_bits.h"
 
 namespace test_images {
 

@@ -36,11 +36,12 @@ cp "$repository"/help/*.m "$root/src/help/"
 cp "$package/src/Makefile" "$root/src/"
 # Whole folders, so that a source added to the plug-ins comes along.
 cp -r "$repository/hostapi" "$repository/gateway" "$repository/plugins" "$repository/kernels" \
-      "$repository/powers" "$repository/cpu" "$root/src/"
-rm -f "$root"/src/{plugins,kernels,powers,cpu}/CMakeLists.txt
-rm -rf "$root/src/kernels/tests" "$root/src/powers/tests"
+      "$repository/powers" "$repository/lanes" "$repository/cpu" "$root/src/"
+rm -f "$root"/src/{gateway,plugins,kernels,powers,cpu}/CMakeLists.txt
+rm -rf "$root"/src/kernels/{tests,generate} "$root"/src/powers/{tests,generate,oracle}
 cp "$repository/octave/host_adapter.cpp" "$root/src/octave/"
 cp "$repository/cmake/linux/mexFunction.map" "$root/src/cmake/linux/"
+cp "$repository/cmake/InstructionSets.cmake" "$root/src/cmake/"
 
 mkdir -p "$output"
 tarball=$(cd "$output" && pwd)/$top.tar.gz

@@ -2,7 +2,7 @@
 // large random sets and on the edges, the special values of the contract,
 // and the correctly rounded results (from MPFR) on the stored hard cases.
 // Accuracy over large sets against MPFR is the oracle's job
-// (tools/pow_oracle.cpp).
+// (powers/oracle/pow_oracle.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "cpu_path.h"
-#include "fast_pow_tables.h"
-#include "fixed_powers.h"
-#include "kernel_paths.h"
-#include "support/each_path.h"
-#include "support/double_bits.h"
+#include "cpu/cpu_path.h"
+#include "powers/fast_pow_tables.h"
+#include "powers/fixed_powers.h"
+#include "powers/power_paths.h"
+#include "tests/support/double_bits.h"
+#include "tests/support/each_path.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct HardCase {
   double x;
   double expected;  // correctly rounded, by MPFR
 };
-#include "hard_cases.h"
+#include "powers/tests/hard_cases.h"
 
 // Every bit pattern (NaNs, negatives, subnormals included), values in the
 // kernels' domains, and the doubles around each threshold, around 1,
@@ -62,13 +62,13 @@ std::vector<double> Arguments() {
   return args;
 }
 
-class PowersOnPath : public ::testing::TestWithParam<fast_kernels::KernelPath> {
+class PowersOnPath : public ::testing::TestWithParam<fixed_powers::PowerPath> {
  protected:
   void SetUp() override {
     if (GetParam().path > cpu_path::BestPathForThisCpu()) GTEST_SKIP() << "path not on this CPU";
   }
   void Apply(FixedPower power, const double* in, double* out, int64_t n) const {
-    GetParam().powers(power, in, out, n);
+    GetParam().apply(power, in, out, n);
   }
 };
 
@@ -77,7 +77,7 @@ TEST_P(PowersOnPath, SameBitsAsScalarPath) {
   const int64_t n = static_cast<int64_t>(args.size());
   for (FixedPower power : kAllPowers) {
     std::vector<double> expected(n), got(n);
-    fixed_powers::ApplyPowerScalar(power, args.data(), expected.data(), n);
+    fixed_powers::PowerPathOf(cpu_path::Path::kScalar).apply(power, args.data(), expected.data(), n);
     Apply(power, args.data(), got.data(), n);
     int64_t differing = 0;
     for (int64_t i = 0; i < n; ++i) {
@@ -134,7 +134,7 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
 }
 
 // Arguments whose exact power lies nearest a midpoint (found by
-// tools/find_hard_cases): a fast phase with a wrong bound or an accurate
+// powers/oracle/find_hard_cases): a fast phase with a wrong bound or an accurate
 // phase not accurate enough rounds them the wrong way. Each goes through a
 // whole vector, in every lane position among ordinary arguments.
 TEST_P(PowersOnPath, HardCasesAreCorrectlyRounded) {
@@ -150,6 +150,6 @@ TEST_P(PowersOnPath, HardCasesAreCorrectlyRounded) {
   }
 }
 
-INSTANTIATE_FOR_EACH_PATH(PowersOnPath);
+INSTANTIATE_FOR_EACH_PATH(PowersOnPath, fixed_powers::kPowerPaths);
 
 }  // namespace

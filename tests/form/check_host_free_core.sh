@@ -16,7 +16,7 @@ fail=0
 
 sources=$(find "${folders[@]}" -path '*/tests' -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print | sort)
 [ -n "$sources" ] || { echo "no sources found in ${folders[*]}"; exit 1; }
-includes=$(grep -n -H -E '#[[:space:]]*include[[:space:]]*[<"](host_api\.h|mex\.h|matrix\.h|standin/)' $sources)
+includes=$(grep -n -H -E '#[[:space:]]*include[[:space:]]*[<"]((hostapi/)?host_api\.h|mex\.h|matrix\.h|standin/)' $sources)
 if [ -n "$includes" ]; then
   echo "host headers included:"; echo "$includes"; fail=1
 fi

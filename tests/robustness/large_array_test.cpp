@@ -24,8 +24,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/host_session.h"
-#include "support/lab_model.h"
+#include "tests/support/host_session.h"
+#include "tests/support/lab_model.h"
 
 namespace host_session {
 namespace {

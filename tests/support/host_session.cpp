@@ -1,4 +1,4 @@
-#include "host_session.h"
+#include "tests/support/host_session.h"
 
 #include <string.h>
 

@@ -3,7 +3,7 @@
 #ifndef STANDIN_MEX_H
 #define STANDIN_MEX_H
 
-#include "host_api.h"
+#include "hostapi/host_api.h"
 #include "standin/export.h"
 
 #ifdef __cplusplus

@@ -8,7 +8,7 @@
 
 #include <stddef.h>
 
-#include "host_api.h"
+#include "hostapi/host_api.h"
 #include "standin/export.h"
 
 #ifdef __cplusplus

@@ -1,0 +1,232 @@
+// The pixel loops of the fast kernels over a lane type L. Every pixel goes
+// through L's registers: whole registers straight from the planar images,
+// and a call's last, partial register (or a call smaller than a register)
+// through a copy padded to a whole register, so that no load or store
+// touches memory outside the arrays. They keep nothing between calls;
+// within a call, Ruvello's loop keeps when to try the table of 8-bit
+// components next (EightBitTries).
+//
+// Every NaN result is stored as the one quiet NaN 0x7FF8000000000000: which
+// NaN an operation with two NaN operands returns depends on the operand
+// order the compiler picks, which may differ between the scalar and vector
+// code; a fixed NaN keeps all paths bit-identical.
+//
+// Ruvello's range check keeps the pixel-order contract: in a register
+// holding a pixel outside [0, 1], only the pixels before the first bad one
+// are converted (through a padded copy), so every pixel before it is
+// written and none after it; the loop returns that pixel's index (n when
+// there is none).
+#ifndef KERNELS_KERNEL_LOOPS_ISA_H
+#define KERNELS_KERNEL_LOOPS_ISA_H
+
+#include <stdint.h>
+
+#include "kernels/eight_bit_lookup_isa.h"
+#include "kernels/ruvello_steps_isa.h"
+#include "kernels/strandol_steps_isa.h"
+
+namespace fast_kernels {
+namespace {
+
+// One register's worth of pixels: three input planes and three output
+// planes, each at its first pixel.
+struct PixelPlanes {
+  const double* in[3];
+  double* out[3];
+};
+
+inline PixelPlanes PlanesAt(const double* src, double* dst, int64_t n, int64_t i) {
+  return PixelPlanes{{src + i, src + n + i, src + 2 * n + i}, {dst + i, dst + n + i, dst + 2 * n + i}};
+}
+
+template <class L>
+inline void StoreResult(double* p, typename L::D v) {
+  L::Store(p, Select(v == v, v, AsDoubles(L::SplatBits(0x7FF8000000000000ull))));
+}
+
+// Pixels [i, i + count), 0 < count <= kWidth, through one register: the
+// pixels are copied into a register-sized buffer, the lanes past them
+// filled with the last pixel (so they take the same branches and need no
+// extra power), converted there, and the count results copied out.
+template <class L, class ConvertRegister>
+inline void ThroughPaddedRegister(const double* src, double* dst, int64_t n, int64_t i,
+                                  int64_t count, ConvertRegister convert) {
+  constexpr int kWidth = L::kWidth;
+  if constexpr (kWidth == 1) {
+    return convert(PlanesAt(src, dst, n, i));  // count is 1: a whole register
+  }
+  double in[3][kWidth];
+  double out[3][kWidth];
+  for (int channel = 0; channel < 3; ++channel) {
+    const double* plane = src + channel * n + i;
+    for (int lane = 0; lane < kWidth; ++lane) {
+      in[channel][lane] = plane[lane < count ? lane : count - 1];
+    }
+  }
+  convert(PixelPlanes{{in[0], in[1], in[2]}, {out[0], out[1], out[2]}});
+  // A loop of fixed length, which the compiler unrolls rather than making
+  // it a call of the C library's memcpy (the Windows deliverable links
+  // none).
+  for (int channel = 0; channel < 3; ++channel) {
+    double* plane = dst + channel * n + i;
+    for (int lane = 0; lane < kWidth; ++lane) {
+      if (lane < count) plane[lane] = out[channel][lane];
+    }
+  }
+}
+
+// The first of pixels [begin, end) with a component outside [0, 1] (NaN and
+// -0.0 are inside), or end.
+inline int64_t FirstOutOfRange(const double* src, int64_t n, int64_t begin, int64_t end) {
+  for (int64_t i = begin; i < end; ++i) {
+    for (int channel = 0; channel < 3; ++channel) {
+      const double c = src[channel * n + i];
+      if (c < 0.0 || c > 1.0) return i;
+    }
+  }
+  return end;
+}
+
+// Which registers of a call try the 8-bit table (eight_bit_table.h). A try
+// costs a short chain of operations in front of the powers (and three
+// gathers when every component is near a level), and on an image not read
+// from 8-bit files every try fails: after a failure the next tries wait 1,
+// 2, 4, ... registers, doubling with each failure in a row up to
+// kLongestWait, so that such an image pays for one try in 257 registers.
+// A success sets the next failure's wait back to one register, so that a
+// stray pixel in an 8-bit image (an edited one, a NaN) costs little.
+struct EightBitTries {
+  static constexpr int kLongestWait = 256;
+  int wait = 0;        // registers left before the next try
+  int after_miss = 1;  // the wait the next failure sets
+
+  bool Due() {
+    if (wait == 0) return true;
+    --wait;
+    return false;
+  }
+  void Record(bool hit) {
+    if (hit) {
+      after_miss = 1;
+      return;
+    }
+    wait = after_miss;
+    if (after_miss < kLongestWait) after_miss *= 2;
+  }
+};
+
+// Converts one register of pixels if all of them are in range; returns
+// false, writing nothing, if one is not. Three is the lane type of the three
+// channels (ruvello_steps_isa.h). A register of 8-bit components takes its
+// linearised values from the table, with the same bits, when tries says a
+// try is due; with no tries (nullptr) it does not try.
+template <class L, class Three = lanes_triple::Lanes<L>>
+inline bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries) {
+  using D = typename L::D;
+  const D R = L::Load(p.in[0]);
+  const D G = L::Load(p.in[1]);
+  const D B = L::Load(p.in[2]);
+  if (Any(OutsideUnitRange<L>(R) | OutsideUnitRange<L>(G) | OutsideUnitRange<L>(B))) {
+    return false;
+  }
+  const typename Three::D c{R, G, B};
+  typename Three::D linear;
+  bool from_table = false;
+  if (tries != nullptr && tries->Due()) {
+    from_table = LinearisedFromEightBitTable<Three>(c, &linear);
+    tries->Record(from_table);
+  }
+  if (!from_table) linear = LinearisedPixels<L, Three>(c);
+  D Ls, as, bs;
+  RuvelloFromLinear<L, Three>(linear.a, linear.b, linear.c, &Ls, &as, &bs);
+  StoreResult<L>(p.out[0], Ls);
+  StoreResult<L>(p.out[1], as);
+  StoreResult<L>(p.out[2], bs);
+  return true;
+}
+
+// A lone pixel in a padded register takes each power in one register, not
+// three (lanes_triple::OnePixelLanes): a third of the powers' work.
+template <class L>
+constexpr bool kPacksOnePixel = L::kWidth >= 3;
+
+// Pixels [i, i + count), count <= kWidth, one register's worth at most:
+// converts those before the first pixel out of range, if any, and returns
+// its index (i + count when there is none).
+template <class L>
+inline int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n, int64_t i,
+                                   int64_t count, EightBitTries* tries) {
+  const int64_t bad = FirstOutOfRange(src, n, i, i + count);
+  if constexpr (kPacksOnePixel<L>) {
+    if (bad - i == 1) {
+      // A lone pixel does not try the table: on a 1-pixel call a failed
+      // try cost about a tenth of the call (10 to 14 ns measured), and on
+      // an 8-bit pixel it would save only one power, as the lone pixel's
+      // three channels share each power's register.
+      ThroughPaddedRegister<L>(src, dst, n, i, 1, [](const PixelPlanes& p) {
+        RuvelloRegister<L, lanes_triple::OnePixelLanes<L>>(p, nullptr);
+      });
+      return bad;
+    }
+  }
+  if (bad > i) {
+    ThroughPaddedRegister<L>(src, dst, n, i, bad - i,
+                             [tries](const PixelPlanes& p) { RuvelloRegister<L>(p, tries); });
+  }
+  return bad;
+}
+
+template <class L>
+inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
+  EightBitTries tries;
+  int64_t i = 0;
+  for (; i + L::kWidth <= n; i += L::kWidth) {
+    if (!RuvelloRegister<L>(PlanesAt(src, dst, n, i), &tries)) {
+      return RuvelloUpToBadPixel<L>(src, dst, n, i, L::kWidth, &tries);
+    }
+  }
+  return i < n ? RuvelloUpToBadPixel<L>(src, dst, n, i, n - i, &tries) : n;
+}
+
+template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
+inline void StrandolRegister(const PixelPlanes& p) {
+  using D = typename L::D;
+  D R, G, B;
+  StrandolPixels<L, kLimitOutput, Three>(L::Load(p.in[0]), L::Load(p.in[1]), L::Load(p.in[2]), &R, &G,
+                                  &B);
+  StoreResult<L>(p.out[0], R);
+  StoreResult<L>(p.out[1], G);
+  StoreResult<L>(p.out[2], B);
+}
+
+template <class L, bool kLimitOutput>
+inline void StrandolLoop(const double* src, double* dst, int64_t n) {
+  int64_t i = 0;
+  for (; i + L::kWidth <= n; i += L::kWidth) {
+    StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
+  }
+  if constexpr (kPacksOnePixel<L>) {
+    if (n - i == 1) {
+      ThroughPaddedRegister<L>(src, dst, n, i, 1,
+                               StrandolRegister<L, kLimitOutput, lanes_triple::OnePixelLanes<L>>);
+      return;
+    }
+  }
+  if (i < n) {
+    ThroughPaddedRegister<L>(src, dst, n, i, n - i, StrandolRegister<L, kLimitOutput>);
+  }
+}
+
+template <class L>
+inline void StrandolLoop(const double* src, double* dst, int64_t n, bool limit_output) {
+  if (limit_output) {
+    StrandolLoop<L, true>(src, dst, n);
+  } else {
+    StrandolLoop<L, false>(src, dst, n);
+  }
+}
+
+}  // namespace
+}  // namespace fast_kernels
+
+#endif  // KERNELS_KERNEL_LOOPS_ISA_H

@@ -1,0 +1,35 @@
+// Exact sums over any lane type's doubles (the error-free transformations
+// that double-double arithmetic is built from). The exact product,
+// TwoProduct, belongs to each lane type (lanes_<set>.h): a fused operation
+// where the set has one, Dekker's splitting where it has not.
+//
+// Inside an unnamed namespace: each instruction set's translation unit
+// instantiates its own private copy.
+#ifndef LANES_EXACT_SUMS_H
+#define LANES_EXACT_SUMS_H
+
+namespace lanes {
+namespace {
+
+// s + e == a + b exactly.
+template <class D>
+inline void TwoSum(D a, D b, D* s, D* e) {
+  D sum = a + b;
+  D b_part = sum - a;
+  D a_part = sum - b_part;
+  *e = (a - a_part) + (b - b_part);
+  *s = sum;
+}
+
+// s + e == a + b exactly, when |a| >= |b| or a == 0.
+template <class D>
+inline void FastTwoSum(D a, D b, D* s, D* e) {
+  D sum = a + b;
+  *e = b - (sum - a);
+  *s = sum;
+}
+
+}  // namespace
+}  // namespace lanes
+
+#endif  // LANES_EXACT_SUMS_H

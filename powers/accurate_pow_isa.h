@@ -1,0 +1,161 @@
+// The accurate phase of the three non-integer powers, shared by every path:
+// Pow(x, y) = x^y for every double x and the fixed exponents y, written once
+// over a lane type L. The fast phases (fast_pow_isa.h) hand it every lane they
+// cannot prove correctly rounded; it performs the same IEEE operations on
+// every lane type, so its bits are the same on every path.
+//
+// Method: x^y = exp(y log x), both in double-double arithmetic. log uses a
+// 128-entry table of short reciprocals (the reduced argument times invc,
+// minus 1, is exact) and a degree-9 polynomial of log1p; exp uses a 128-entry
+// table of 2^(j/128) and a degree-7 polynomial of expm1. The error before the
+// final rounding stays near 2^-75 relative. One rounding to double ends the
+// function; a result in the subnormal range is rounded there directly (not
+// twice).
+#ifndef POWERS_ACCURATE_POW_ISA_H
+#define POWERS_ACCURATE_POW_ISA_H
+
+#include <stdint.h>
+
+#include "powers/accurate_pow_tables.h"
+#include "powers/double_double_isa.h"
+
+namespace fixed_powers {
+namespace {
+
+// x = 2^k z for x positive and normal, z in [kOffset, 2 kOffset) with
+// kOffset = 0.7071...; index (bits 45..51 of bits(x) - bits(kOffset))
+// numbers the table interval of z. Adding 2^63 keeps the difference
+// non-negative for the logical shift.
+template <class L>
+inline void ReduceForLog(typename L::D x, typename L::B* index, typename L::D* z,
+                         typename L::D* k) {
+  using B = typename L::B;
+  B shifted = AsBits(x) - L::SplatBits(kLogOffsetBits) + L::SplatBits(kSignBit);
+  *index = ShiftRight(shifted, kBy45) & L::SplatBits(127);
+  B k_biased = ShiftRight(shifted, kBy52);  // k + 2048
+  *z = AsDoubles(AsBits(x) - ShiftLeft(k_biased, kBy52) + L::SplatBits(kSignBit));
+  *k = AsDoubles(k_biased | L::SplatBits(k2Pow52Bits)) - L::Splat(0x1p52 + 2048.0);
+}
+
+// log(x) as hi + lo, for x positive and normal, plus exponent_adjust * log 2
+// (which undoes a scaling of subnormal arguments). |error| < 2^-74 |log x|
+// or 2^-80 absolute, whichever is larger.
+template <class L>
+inline void Log(typename L::D x, typename L::D exponent_adjust, typename L::D* hi,
+                typename L::D* lo) {
+  using D = typename L::D;
+  using B = typename L::B;
+  B index;
+  D z, k;
+  ReduceForLog<L>(x, &index, &z, &k);
+  k = k + exponent_adjust;
+
+  // r = z * invc - 1 is exact by the choice of invc.
+  D product, product_err;
+  TwoProduct(z, Gather(kLogInvC, index), &product, &product_err);
+  D r = (product - L::Splat(1.0)) + product_err;
+
+  // log1p(r) = r - r^2/2 + r^3 P(r), |r| < 0.00546, P the Taylor series.
+  D r2, r2_err;
+  TwoProduct(r, r, &r2, &r2_err);
+  // Estrin's scheme: a short dependency chain.
+  D p01 = L::Splat(1.0 / 3.0) + L::Splat(-1.0 / 4.0) * r;
+  D p23 = L::Splat(1.0 / 5.0) + L::Splat(-1.0 / 6.0) * r;
+  D p45 = L::Splat(1.0 / 7.0) + L::Splat(-1.0 / 8.0) * r;
+  D p = (p01 + r2 * p23) + (r2 * r2) * (p45 + r2 * L::Splat(1.0 / 9.0));
+  D cubic_part = (r * r2) * p;
+
+  // k log2 + log(1/invc) + r - r^2/2, summed without error: the first sum
+  // is exact (both terms are multiples of 2^-42 below 2^10), and |s2| is
+  // either 0 or above 0.002 > r^2/2.
+  D s1 = k * L::Splat(kLn2Hi) + Gather(kLogNegLogInvCHi, index);
+  D s2, e2, s3, e3;
+  TwoSum(s1, r, &s2, &e2);
+  FastTwoSum(s2, r2 * L::Splat(-0.5), &s3, &e3);
+  D small = e2 + e3;
+  small = small + r2_err * L::Splat(-0.5);
+  small = small + cubic_part;
+  small = small + (k * L::Splat(kLn2Lo) + Gather(kLogNegLogInvCLo, index));
+  *hi = s3;
+  *lo = small;
+}
+
+// exp(zh + zl) as hi * 2^k + lo * 2^k before the final rounding, for
+// |zh| <= 800 and |zl| <= 2^-40 |zh|; relative error below 2^-80.
+template <class L>
+inline typename L::D Exp(typename L::D zh, typename L::D zl) {
+  using D = typename L::D;
+  using B = typename L::B;
+  // Beyond +-800 the result is +inf or 0 anyway; the bound keeps k small.
+  D z = Min(Max(zh, L::Splat(-800.0)), L::Splat(800.0));
+  // n = round(z * 128 / log 2); z = n log2/128 + r, |r| <= log2/256.
+  D n_shifted = z * L::Splat(k128ByLn2) + L::Splat(kRoundShift);
+  B n = AsBits(n_shifted) - L::SplatBits(kRoundShiftBits);
+  D n_real = n_shifted - L::Splat(kRoundShift);
+  D r_head = z - n_real * L::Splat(kLn2By128Hi);  // exact (Sterbenz)
+  D rh, rl;
+  TwoSum(r_head, zl - n_real * L::Splat(kLn2By128Lo), &rh, &rl);
+
+  // expm1(rh + rl) = rh + rh^2/2 + rh^3 Q(rh) + rl (1 + rh).
+  D q2, q2_err;
+  TwoProduct(rh, rh, &q2, &q2_err);
+  D q = (L::Splat(1.0 / 6.0) + L::Splat(1.0 / 24.0) * rh) +
+        q2 * ((L::Splat(1.0 / 120.0) + L::Splat(1.0 / 720.0) * rh) + q2 * L::Splat(1.0 / 5040.0));
+  D ph, pl;
+  FastTwoSum(rh, q2 * L::Splat(0.5), &ph, &pl);
+  D tail = q2_err * L::Splat(0.5) + (rh * q2) * q;
+  tail = tail + (rl + rl * rh);
+  pl = pl + tail;
+
+  // 2^(j/128) (1 + ph + pl), j = n mod 128.
+  B j = n & L::SplatBits(127);
+  D th = Gather(kExp2Hi, j);
+  D tl = Gather(kExp2Lo, j);
+  D a, a_err, s, s_err;
+  TwoProduct(th, ph, &a, &a_err);
+  FastTwoSum(th, a, &s, &s_err);
+  D lo = s_err + (a_err + (th * pl + (tl + tl * ph)));
+
+  // k = floor(n / 128), through a bias so that the shift is logical.
+  B k = ShiftRight(n + L::SplatBits(kShiftBias), kBy7) - L::SplatBits(kShiftBias >> 7);
+  // |z| < 707 keeps k in [-1021, 1021].
+  auto ordinary = (zh > L::Splat(-707.0)) & (zh < L::Splat(707.0));
+  return ScaleAndRound<L>(s, lo, k, ordinary);
+}
+
+// x^y for positive normal x, with exponent_adjust added to x's exponent.
+template <class L>
+inline typename L::D PowNormal(typename L::D x, typename L::D exponent_adjust, double y) {
+  using D = typename L::D;
+  D hi, lo;
+  Log<L>(x, exponent_adjust, &hi, &lo);
+  D y_v = L::Splat(y);
+  D zh, z_err;
+  TwoProduct(y_v, hi, &zh, &z_err);
+  return Exp<L>(zh, z_err + y_v * lo);
+}
+
+// x^y for every double x, y > 0 one of the fixed exponents.
+template <class L>
+inline typename L::D Pow(typename L::D x, double y) {
+  using D = typename L::D;
+  auto normal = (x >= L::Splat(kSmallestNormal)) & (x < L::Splat(kInfinity));
+  if (All(normal)) return PowNormal<L>(x, L::Splat(0.0), y);
+  // Rare lanes: subnormals are scaled by 2^54 first; the other lanes get a
+  // harmless argument and then their fixed result.
+  auto subnormal = (x > L::Splat(0.0)) & (x < L::Splat(kSmallestNormal));
+  D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
+  D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));
+  D computed = PowNormal<L>(safe, adjust, y);
+  D magnitude = AsDoubles(AsBits(x) & L::SplatBits(~kSignBit));
+  D special = Select(x == L::Splat(0.0), L::Splat(0.0),
+                     Select(magnitude == L::Splat(kInfinity), magnitude,
+                            Select(x < L::Splat(0.0), AsDoubles(L::SplatBits(kQuietNaNBits)),
+                                   x + x)));
+  return Select(normal | subnormal, computed, special);
+}
+
+}  // namespace
+}  // namespace fixed_powers
+
+#endif  // POWERS_ACCURATE_POW_ISA_H

@@ -1,0 +1,289 @@
+// The three non-integer powers PowLinearise, PowCompand and PowEncode
+// (contract in fixed_powers.h), written once over a lane type L: a fast
+// phase over the binades the colour kernels meet, which accepts a lane only
+// when its rounding test proves the result correctly rounded; behind it a
+// precise phase for the other lanes of the domain, and the accurate phase
+// (accurate_pow_isa.h) for every argument outside it.
+//
+// Fast phase, for x in a power's domain [kDomainStart, kDomainEnd) of
+// binades [2^j w, 2^(j+1) w) (w = 0.7071..., 256 records a binade,
+// fast_pow_tables.h): one shift of bits(x) - bits(kDomainStart) numbers x's
+// record, which holds c = invc 2^-j, th and tl
+// (powers/generate/gen_fast_pow_tables.py), so that
+//
+//   r = x c - 1 exactly (one fused operation), x^y = T (1 + r)^y,
+//   T = 2^(y j) invc^-y = th (1 + tl) to 2^-106,
+//
+// with no exponent arithmetic and no final scaling. With ph + pe = y r as an
+// exact product and r^2 q(r) the binomial series from r^2 on (Estrin's
+// scheme, plain operations),
+//
+//   pl = (pe + (tl + tl ph)) + r^2 q(r),
+//   th + th ph = s + s_err,  th ph = a + a_err  (both exact),
+//   lo = (s_err + a_err) + th pl,
+//
+// and s + lo is T (1 + r)^y. The generator bounds the error of s + lo,
+// operation by operation over the whole domain, and writes the rounding
+// test's bound kTestBound only where it proves the test:
+// docs/powers-error-analysis.md.
+//
+// Rounding test: with err = s kTestBound, if s + (lo + err) and
+// s + (lo - err) round to the same double, the exact power rounds to it as
+// well. Lanes that fail the test (about 0.04% for PowLinearise, 0.002% for
+// the others) take the precise phase (the same record, the series in
+// double-double arithmetic); lanes outside the domain (NaN, infinities,
+// zero, negative and subnormal arguments included) take the accurate
+// phase. A register with no such lane skips both; the three registers of
+// the three-channel lane type run the fast phase interleaved and skip both
+// when all their lanes pass (else each register decides on its own). Every
+// lane type performs the same operations, so the decisions and the results
+// are the same on every path.
+#ifndef POWERS_FAST_POW_ISA_H
+#define POWERS_FAST_POW_ISA_H
+
+#include <stdint.h>
+
+#include "lanes/lanes_triple.h"
+#include "powers/accurate_pow_isa.h"
+#include "powers/double_double_isa.h"
+#include "powers/fast_pow_tables.h"
+#include "powers/fixed_powers.h"
+
+namespace fixed_powers {
+namespace {
+
+// r^2 q(r) = c2 r^2 + c3 r^3 + ... + cn r^n, by Estrin's scheme with each
+// pair's power of r applied at once (a short chain of dependent operations;
+// the generator's error analysis follows this order).
+template <class L, class Phase>
+inline typename L::D SeriesTimesR2(typename L::D r, typename L::D r2) {
+  using D = typename L::D;
+  constexpr const double* c = Phase::kSeries;
+  constexpr int kCount = sizeof(Phase::kSeries) / sizeof(Phase::kSeries[0]);
+  static_assert(kCount >= 5 && kCount <= 7, "series of 5, 6 or 7 coefficients");
+  const D p0 = L::Splat(c[0]) + L::Splat(c[1]) * r;
+  const D p1 = L::Splat(c[2]) + L::Splat(c[3]) * r;
+  const D r4 = r2 * r2;
+  const D r6 = r4 * r2;
+  const D head = r2 * p0 + r4 * p1;
+  if constexpr (kCount == 5) {
+    return head + r6 * L::Splat(c[4]);
+  } else if constexpr (kCount == 6) {
+    return head + r6 * (L::Splat(c[4]) + L::Splat(c[5]) * r);
+  } else {
+    return head + r6 * ((L::Splat(c[4]) + L::Splat(c[5]) * r) + r2 * L::Splat(c[6]));
+  }
+}
+
+// The lanes the fast phase did not accept, out of line (the fast phase then
+// needs no stack frame of its own): inside the domain the precise phase,
+// outside it the accurate Pow.
+template <class L, class Phase>
+__attribute__((noinline)) typename L::D MendRejected(typename L::M accepted,
+                                                     typename L::M in_domain,
+                                                     typename L::D fast, typename L::D x);
+
+// x^y for every double x: the fast phase of `Phase` where its test proves
+// the rounding, else the precise phase (in the domain) or the accurate Pow.
+// A register whose lanes the fast phase all accepts skips both.
+template <class L, class Phase>
+struct FastPow {
+  using D = typename L::D;
+  using M = typename L::M;
+
+  // The fast phase before its test: x^y = s + lo within the proven bound
+  // where `in_domain` holds (the other lanes compute garbage from record 0).
+  static void Approximate(D x, M* in_domain, D* s, D* lo) {
+    *in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+    // The record index, made 0 outside the domain (Select only moves bits,
+    // so the index may pass through it as a double).
+    constexpr lanes::ShiftCount<Phase::kIndexShift> kByIndexShift{};
+    const typename L::B offset = AsBits(x) - L::SplatBits(Phase::kDomainStartBits);
+    const typename L::B index =
+        AsBits(Select(*in_domain, AsDoubles(ShiftRight(offset, kByIndexShift)), L::Splat(0.0)));
+    D c, th, tl;
+    GatherRecord(Phase::kTable, index, &c, &th, &tl);
+    const D r = MultiplySubtractExact(x, c, L::Splat(1.0));
+
+    // pl = (1 + tl)(1 + r)^y - 1 - ph, with ph + pe = y r exactly.
+    D ph, pe;
+    TwoProduct(L::Splat(Phase::kExponent), r, &ph, &pe);
+    const D r2 = r * r;
+    const D pl = (pe + (tl + tl * ph)) + SeriesTimesR2<L, Phase>(r, r2);
+
+    // th (1 + ph + pl) = s + lo, with a + a_err = th ph exactly.
+    D a, a_err, s_err;
+    TwoProduct(th, ph, &a, &a_err);
+    FastTwoSum(th, a, s, &s_err);
+    *lo = (s_err + a_err) + th * pl;
+  }
+
+  // The fast phase and its rounding test: *result = s + (lo + err), correctly
+  // rounded in the lanes of the returned mask.
+  static M Accepted(D x, M* in_domain, D* result) {
+    D s, lo;
+    Approximate(x, in_domain, &s, &lo);
+    const D err = s * L::Splat(Phase::kTestBound);
+    const D up = s + (lo + err);
+    const D down = s + (lo - err);
+    *result = up;
+    return *in_domain & (up == down);
+  }
+
+  static D Of(D x) {
+    M in_domain;
+    D up;
+    const M accepted = Accepted(x, &in_domain, &up);
+    if (__builtin_expect(All(accepted), 1)) return up;
+    return MendRejected<L, Phase>(accepted, in_domain, up, x);
+  }
+
+  // The precise phase, for x in the domain (the other lanes compute on 1):
+  // the same record and r, and x^y = th (1 + tl) (1 + S), S = (1 + r)^y - 1
+  // summed to r^13 by Horner's scheme in double-double arithmetic, then
+  // rounded once. Its error before the rounding was below 2^-105.9 relative
+  // on 2 10^5 arguments per power (measured against MPFR, not proven), so it
+  // rounds correctly unless the exact power lies within about 2^-105 of a
+  // midpoint. It runs for the lanes the fast test rejects (about 0.04% for
+  // x^2.4, 0.002% for the others).
+  static D Precise(D x) {
+    const M in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+    const D safe = Select(in_domain, x, L::Splat(1.0));
+    const typename L::B index =
+        ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits),
+                   lanes::ShiftCount<Phase::kIndexShift>{});
+    D c, th, tl;
+    GatherRecord(Phase::kTable, index, &c, &th, &tl);
+    const D r = MultiplySubtractExact(safe, c, L::Splat(1.0));
+
+    // q = C_j + r q from j = 12 down to 1, q = C_13 first; S = r q.
+    constexpr const double* k = Phase::kPreciseSeries;
+    constexpr int kTerms = sizeof(Phase::kPreciseSeries) / sizeof(Phase::kPreciseSeries[0]) / 2;
+    D qh = L::Splat(k[2 * (kTerms - 1)]), ql = L::Splat(k[2 * kTerms - 1]);
+    for (int j = kTerms - 2; j >= 0; --j) {
+      D ph, pe, sh, se;
+      TwoProduct(qh, r, &ph, &pe);
+      pe = pe + ql * r;
+      TwoSum(L::Splat(k[2 * j]), ph, &sh, &se);
+      se = se + (pe + L::Splat(k[2 * j + 1]));
+      FastTwoSum(sh, se, &qh, &ql);
+    }
+    D sh, sl;
+    TwoProduct(qh, r, &sh, &sl);
+    sl = sl + ql * r;
+
+    // V = (1 + tl)(1 + S) - 1 = S + tl + tl S, then th (1 + V).
+    D vh, vl;
+    TwoSum(sh, tl, &vh, &vl);
+    vl = vl + (sl + tl * sh);
+    FastTwoSum(vh, vl, &vh, &vl);
+    D a, a_err, s, s_err;
+    TwoProduct(th, vh, &a, &a_err);
+    FastTwoSum(th, a, &s, &s_err);
+    return s + (s_err + (a_err + th * vl));
+  }
+};
+
+template <class L, class Phase>
+typename L::D MendRejected(typename L::M accepted, typename L::M in_domain, typename L::D fast,
+                           typename L::D x) {
+  using D = typename L::D;
+  const D precise = Any(in_domain) ? FastPow<L, Phase>::Precise(x) : x;
+  const D accurate = All(in_domain) ? precise : Pow<L>(x, Phase::kExponent);
+  return Select(accepted, fast, Select(in_domain, precise, accurate));
+}
+
+// A fast phase and its accurate phase for one register, and for the three
+// registers of the three-channel lane type, never inlined (see
+// FIXED_POWER_ENTRY). The registers come in vector registers; the three
+// results go out through memory, one store and one load each.
+//
+// The three registers run through the fast phase together, operation by
+// operation (the fast phase over lanes_triple::Lanes): the powers are chains
+// of dependent operations about 80 instructions long for each register, and
+// with one register after the other the CPU's window of instructions in
+// flight holds little more than one chain, whose latency then bounds the
+// time; three chains side by side fill the pipeline. That costs spills
+// (16 vector registers for three chains), and it is still faster on AVX2
+// than one register after the other. One test for the three: when every lane
+// of the three is accepted (nearly always), the results go out; otherwise
+// FastPowEach3 starts again from the arguments, register by register, so
+// that the fast path keeps neither masks nor partial results for the rare
+// case. A register's decisions and results are the same either way.
+template <class L, class Phase>
+FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
+  return FastPow<L, Phase>::Of(x);
+}
+
+template <class L, class Phase>
+__attribute__((noinline)) void FastPowEach3(typename L::D a, typename L::D b, typename L::D c,
+                                            typename L::D* a_out, typename L::D* b_out,
+                                            typename L::D* c_out) {
+  *a_out = FastPow<L, Phase>::Of(a);
+  *b_out = FastPow<L, Phase>::Of(b);
+  *c_out = FastPow<L, Phase>::Of(c);
+}
+
+template <class L, class Phase>
+FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename L::D c,
+                                     typename L::D* a_out, typename L::D* b_out,
+                                     typename L::D* c_out) {
+  using Three = lanes_triple::Lanes<L>;
+  typename Three::M in_domain;
+  typename Three::D up;
+  const typename Three::M accepted =
+      FastPow<Three, Phase>::Accepted(typename Three::D{a, b, c}, &in_domain, &up);
+  if (__builtin_expect(All(accepted), 1)) {
+    *a_out = up.a;
+    *b_out = up.b;
+    *c_out = up.c;
+    return;
+  }
+  FastPowEach3<L, Phase>(a, b, c, a_out, b_out, c_out);
+}
+
+// The call of a power on a lane type.
+template <class L, class Phase>
+struct FastPowCall {
+  static typename L::D Of(typename L::D x) { return FastPowEntry<L, Phase>(x); }
+};
+
+template <class L, class Phase>
+struct FastPowCall<lanes_triple::Lanes<L>, Phase> {
+  static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D x) {
+    // Three variables, not an array: an array would stay in memory and give
+    // the caller a stack protector's check on every call.
+    typename lanes_triple::Lanes<L>::D y;
+    FastPowEntry3<L, Phase>(x.a, x.b, x.c, &y.a, &y.b, &y.c);
+    return y;
+  }
+};
+
+template <class L, class Phase>
+struct FastPowCall<lanes_triple::OnePixelLanes<L>, Phase> {
+  static typename lanes_triple::OnePixelLanes<L>::D Of(
+      typename lanes_triple::OnePixelLanes<L>::D x) {
+    return lanes_triple::UnpackOnePixel<L>(
+        FastPowEntry<L, Phase>(lanes_triple::PackOnePixel<L>(x)));
+  }
+};
+
+template <class L>
+inline typename L::D PowLinearise(typename L::D x) {
+  return FastPowCall<L, LineariseFastPhase>::Of(x);
+}
+
+template <class L>
+inline typename L::D PowCompand(typename L::D t) {
+  return FastPowCall<L, CompandFastPhase>::Of(t);
+}
+
+template <class L>
+inline typename L::D PowEncode(typename L::D v) {
+  return FastPowCall<L, EncodeFastPhase>::Of(v);
+}
+
+}  // namespace
+}  // namespace fixed_powers
+
+#endif  // POWERS_FAST_POW_ISA_H

@@ -1,0 +1,2 @@
+// The top floor of the control.
+#include "powers/upward.h"

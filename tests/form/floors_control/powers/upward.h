@@ -1,0 +1,2 @@
+// An include that runs upward, which the floors check must catch.
+#include "kernels/kernel_loops_isa.h"
