@@ -15,6 +15,7 @@ set(COLOUR_INSTRUCTION_SETS
   "scalar kScalar any"
   "avx2 kAvx2 x86_64 -mavx2 -mfma"
   "avx512 kAvx512 x86_64 -mavx512f -mavx512dq -mavx2 -mfma"
+  "neon kNeon arm64"
 )
 
 # The instruction sets of this build's processor (COLOUR_ARCH), in the

@@ -20,6 +20,7 @@ enum class Path {
 #elif defined(__aarch64__) || defined(_M_ARM64)
 enum class Path {
   kScalar,  // any 64-bit Arm CPU
+  kNeon,    // Advanced SIMD, part of every 64-bit Arm CPU
   kCount,
 };
 #else

@@ -1,0 +1,121 @@
+// Two doubles in an Advanced SIMD (NEON) register: the lane type of the NEON
+// path, which every 64-bit Arm CPU has. Each operation is the IEEE operation
+// of the scalar lane type, lane by lane; the exact products take the fused
+// multiply-add that the architecture has, as the scalar path on 64-bit Arm
+// does. Unnamed namespace: see lanes_scalar.h.
+#ifndef LANES_LANES_NEON_H
+#define LANES_LANES_NEON_H
+
+#if !defined(__aarch64__) || !defined(__ARM_NEON)
+#error "lanes_neon.h is for 64-bit Arm"
+#endif
+
+#include <arm_neon.h>
+#include <stdint.h>
+
+#include "lanes/lanes_shift.h"
+
+namespace lanes_neon {
+namespace {
+
+struct Doubles { float64x2_t v; };
+struct Bits { uint64x2_t v; };
+struct Mask { uint64x2_t v; };  // all ones in a true lane
+
+// The lane type as a whole: its width and the operations that take no
+// lane argument (so that algorithms can name them through the type).
+struct Lanes {
+  using D = Doubles;
+  using B = Bits;
+  using M = Mask;
+  static constexpr int kWidth = 2;
+  static Doubles Splat(double x) { return Doubles{vdupq_n_f64(x)}; }
+  static Bits SplatBits(uint64_t x) { return Bits{vdupq_n_u64(x)}; }
+  static Doubles Load(const double* p) { return Doubles{vld1q_f64(p)}; }
+  static void Store(double* p, Doubles a) { vst1q_f64(p, a.v); }
+};
+
+inline Doubles operator+(Doubles a, Doubles b) { return Doubles{vaddq_f64(a.v, b.v)}; }
+inline Doubles operator-(Doubles a, Doubles b) { return Doubles{vsubq_f64(a.v, b.v)}; }
+inline Doubles operator*(Doubles a, Doubles b) { return Doubles{vmulq_f64(a.v, b.v)}; }
+inline Doubles operator/(Doubles a, Doubles b) { return Doubles{vdivq_f64(a.v, b.v)}; }
+
+// hi + lo == a * b exactly: lo = a * b - hi in one fused operation
+// (fmla on -hi), rounded once, which is exact.
+inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
+  const float64x2_t p = vmulq_f64(a.v, b.v);
+  hi->v = p;
+  lo->v = vfmaq_f64(vnegq_f64(p), a.v, b.v);
+}
+
+// a * b - c, for operands whose exact result is a double (one fused
+// operation, exact then).
+inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
+  return Doubles{vfmaq_f64(vnegq_f64(c.v), a.v, b.v)};
+}
+
+inline Mask operator<(Doubles a, Doubles b) { return Mask{vcltq_f64(a.v, b.v)}; }
+inline Mask operator<=(Doubles a, Doubles b) { return Mask{vcleq_f64(a.v, b.v)}; }
+inline Mask operator>(Doubles a, Doubles b) { return Mask{vcgtq_f64(a.v, b.v)}; }
+inline Mask operator>=(Doubles a, Doubles b) { return Mask{vcgeq_f64(a.v, b.v)}; }
+inline Mask operator==(Doubles a, Doubles b) { return Mask{vceqq_f64(a.v, b.v)}; }
+inline Mask operator&(Mask a, Mask b) { return Mask{vandq_u64(a.v, b.v)}; }
+inline Mask operator|(Mask a, Mask b) { return Mask{vorrq_u64(a.v, b.v)}; }
+// A mask lane is all ones or all zeros, so its 32-bit halves agree.
+inline bool Any(Mask m) { return vmaxvq_u32(vreinterpretq_u32_u64(m.v)) != 0; }
+inline bool All(Mask m) { return vminvq_u32(vreinterpretq_u32_u64(m.v)) != 0; }
+
+inline Doubles Select(Mask m, Doubles yes, Doubles no) {
+  return Doubles{vbslq_f64(m.v, yes.v, no.v)};
+}
+
+// The x86 min/max rule of the scalar lane type (the second operand when
+// either is NaN), not fmin/fmax's, so that every path gives the same bits.
+inline Doubles Min(Doubles a, Doubles b) { return Select(a < b, a, b); }
+inline Doubles Max(Doubles a, Doubles b) { return Select(a > b, a, b); }
+
+inline Bits AsBits(Doubles a) { return Bits{vreinterpretq_u64_f64(a.v)}; }
+inline Doubles AsDoubles(Bits b) { return Doubles{vreinterpretq_f64_u64(b.v)}; }
+
+// Integer lanes are unsigned 64-bit: wrap-around arithmetic, logical shifts.
+inline Bits operator+(Bits a, Bits b) { return Bits{vaddq_u64(a.v, b.v)}; }
+inline Bits operator-(Bits a, Bits b) { return Bits{vsubq_u64(a.v, b.v)}; }
+inline Bits operator&(Bits a, Bits b) { return Bits{vandq_u64(a.v, b.v)}; }
+inline Bits operator|(Bits a, Bits b) { return Bits{vorrq_u64(a.v, b.v)}; }
+template <int kShift>
+inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{vshrq_n_u64(a.v, kShift)}; }
+template <int kShift>
+inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{vshlq_n_u64(a.v, kShift)}; }
+
+// table[index] for each lane, by two scalar loads.
+inline Doubles Gather(const double* table, Bits index) {
+  return Doubles{vcombine_f64(vld1_f64(table + vgetq_lane_u64(index.v, 0)),
+                              vld1_f64(table + vgetq_lane_u64(index.v, 1)))};
+}
+
+// A table of (high, low) pairs: each lane's pair is one 16-byte load, and
+// two zips sort the two pairs into the high and the low register.
+inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo) {
+  const float64x2_t lane0 = vld1q_f64(pairs + 2 * vgetq_lane_u64(index.v, 0));
+  const float64x2_t lane1 = vld1q_f64(pairs + 2 * vgetq_lane_u64(index.v, 1));
+  hi->v = vzip1q_f64(lane0, lane1);
+  lo->v = vzip2q_f64(lane0, lane1);
+}
+
+// A table of records of four doubles: the first three of each lane's
+// record, the first two fields in one 16-byte load a lane.
+inline void GatherRecord(const double* records, Bits index, Doubles* first, Doubles* second,
+                         Doubles* third) {
+  const double* r0 = records + 4 * vgetq_lane_u64(index.v, 0);
+  const double* r1 = records + 4 * vgetq_lane_u64(index.v, 1);
+  const float64x2_t fields0 = vld1q_f64(r0);
+  const float64x2_t fields1 = vld1q_f64(r1);
+  first->v = vzip1q_f64(fields0, fields1);
+  second->v = vzip2q_f64(fields0, fields1);
+  third->v = vcombine_f64(vld1_f64(r0 + 2), vld1_f64(r1 + 2));
+}
+
+}  // namespace
+}  // namespace lanes_neon
+
+#endif  // LANES_LANES_NEON_H
