@@ -5,6 +5,7 @@
 #define KERNELS_EIGHT_BIT_LOOKUP_ISA_H
 
 #include "kernels/eight_bit_table.h"
+#include "kernels/inline_steps.h"
 
 namespace fast_kernels {
 namespace {
@@ -29,7 +30,7 @@ namespace {
 // branch turns either zero into the same offset, so the results keep their
 // bits.
 template <class Three>
-inline bool LinearisedFromEightBitTable(typename Three::D c, typename Three::D* linear) {
+KERNEL_STEP bool LinearisedFromEightBitTable(typename Three::D c, typename Three::D* linear) {
   using D = typename Three::D;
   const D shifter = Three::Splat(0x1p52);
   const D scaled = c * Three::Splat(255.0);

@@ -22,6 +22,7 @@
 #include <stdint.h>
 
 #include "kernels/eight_bit_lookup_isa.h"
+#include "kernels/inline_steps.h"
 #include "kernels/ruvello_steps_isa.h"
 #include "kernels/strandol_steps_isa.h"
 
@@ -40,7 +41,7 @@ inline PixelPlanes PlanesAt(const double* src, double* dst, int64_t n, int64_t i
 }
 
 template <class L>
-inline void StoreResult(double* p, typename L::D v) {
+KERNEL_STEP void StoreResult(double* p, typename L::D v) {
   L::Store(p, Select(v == v, v, AsDoubles(L::SplatBits(0x7FF8000000000000ull))));
 }
 
@@ -121,7 +122,7 @@ struct EightBitTries {
 // linearised values from the table, with the same bits, when tries says a
 // try is due; with no tries (nullptr) it does not try.
 template <class L, class Three = lanes_triple::Lanes<L>>
-inline bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries) {
+KERNEL_STEP bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries) {
   using D = typename L::D;
   const D R = L::Load(p.in[0]);
   const D G = L::Load(p.in[1]);
@@ -153,9 +154,11 @@ constexpr bool kPacksOnePixel = L::kWidth >= 3;
 // Pixels [i, i + count), count <= kWidth, one register's worth at most:
 // converts those before the first pixel out of range, if any, and returns
 // its index (i + count when there is none).
+// Out of line, as StrandolTail is.
 template <class L>
-inline int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n, int64_t i,
-                                   int64_t count, EightBitTries* tries) {
+__attribute__((noinline)) int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n,
+                                                      int64_t i, int64_t count,
+                                                      EightBitTries* tries) {
   const int64_t bad = FirstOutOfRange(src, n, i, i + count);
   if constexpr (kPacksOnePixel<L>) {
     if (bad - i == 1) {
@@ -189,7 +192,7 @@ inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
 }
 
 template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
-inline void StrandolRegister(const PixelPlanes& p) {
+KERNEL_STEP void StrandolRegister(const PixelPlanes& p) {
   using D = typename L::D;
   D R, G, B;
   StrandolPixels<L, kLimitOutput, Three>(L::Load(p.in[0]), L::Load(p.in[1]), L::Load(p.in[2]), &R, &G,
@@ -199,12 +202,11 @@ inline void StrandolRegister(const PixelPlanes& p) {
   StoreResult<L>(p.out[2], B);
 }
 
+// A call's last pixels, fewer than a register: out of line, so that the
+// register loop's function holds one copy of the conversion (and of the
+// powers inlined in it), and its stack frame only what that copy needs.
 template <class L, bool kLimitOutput>
-inline void StrandolLoop(const double* src, double* dst, int64_t n) {
-  int64_t i = 0;
-  for (; i + L::kWidth <= n; i += L::kWidth) {
-    StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
-  }
+__attribute__((noinline)) void StrandolTail(const double* src, double* dst, int64_t n, int64_t i) {
   if constexpr (kPacksOnePixel<L>) {
     if (n - i == 1) {
       ThroughPaddedRegister<L>(src, dst, n, i, 1,
@@ -212,9 +214,16 @@ inline void StrandolLoop(const double* src, double* dst, int64_t n) {
       return;
     }
   }
-  if (i < n) {
-    ThroughPaddedRegister<L>(src, dst, n, i, n - i, StrandolRegister<L, kLimitOutput>);
+  ThroughPaddedRegister<L>(src, dst, n, i, n - i, StrandolRegister<L, kLimitOutput>);
+}
+
+template <class L, bool kLimitOutput>
+inline void StrandolLoop(const double* src, double* dst, int64_t n) {
+  int64_t i = 0;
+  for (; i + L::kWidth <= n; i += L::kWidth) {
+    StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
   }
+  if (i < n) StrandolTail<L, kLimitOutput>(src, dst, n, i);
 }
 
 template <class L>

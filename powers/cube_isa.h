@@ -39,20 +39,12 @@ inline typename L::D CubeNormal(typename L::D s, typename L::D exponent_adjust) 
   return AsDoubles(AsBits(magnitude_cube) | sign);
 }
 
-// s^3 for every double s, one register.
+// s^3 of one register where a lane lies outside [2^-300, 2^300] (subnormal,
+// zero, infinite and NaN lanes included): out of line.
 template <class L>
-inline typename L::D Cube(typename L::D s) {
+FIXED_POWER_OUT_OF_LINE typename L::D CubeGeneral(typename L::D s) {
   using D = typename L::D;
   D magnitude = AsDoubles(AsBits(s) & L::SplatBits(~kSignBit));
-  // For 2^-300 <= |s| <= 2^300 the products below are those of CubeNormal
-  // on the mantissa, scaled by powers of two that keep every term normal:
-  // the same bits, without the unpacking and scaling.
-  if (All((magnitude >= L::Splat(0x1p-300)) & (magnitude <= L::Splat(0x1p300)))) {
-    D square, square_err, cube, cube_err;
-    TwoProduct(s, s, &square, &square_err);
-    TwoProduct(square, s, &cube, &cube_err);
-    return cube + (cube_err + square_err * s);
-  }
   auto normal = (magnitude >= L::Splat(kSmallestNormal)) & (magnitude < L::Splat(kInfinity));
   if (All(normal)) return CubeNormal<L>(s, L::Splat(0.0));
   auto subnormal = (magnitude > L::Splat(0.0)) & (magnitude < L::Splat(kSmallestNormal));
@@ -64,49 +56,103 @@ inline typename L::D Cube(typename L::D s) {
   return Select(normal | subnormal, computed, special);
 }
 
-// The entry points, never inlined (see FIXED_POWER_ENTRY): one register, and
-// the three registers of the three-channel lane type in one call, as the
-// fast phases' entries (fast_pow_isa.h).
+template <class L>
+FIXED_POWER_INLINE typename L::D Cube(typename L::D s);
+
+// The registers of the rare case (a group of three: each register on its
+// own, out of line).
+template <class L>
+struct CubeOutOfLine {
+  static typename L::D Of(typename L::D s) { return CubeGeneral<L>(s); }
+};
+template <class L>
+struct CubeOutOfLine<lanes_triple::Lanes<L>> {
+  using Three = lanes_triple::Lanes<L>;
+  static FIXED_POWER_OUT_OF_LINE typename Three::D Of(typename Three::D s) {
+    return typename Three::D{Cube<L>(s.a), Cube<L>(s.b), Cube<L>(s.c)};
+  }
+};
+
+// s^3 for every double s: inline for a register (or group of three) whose
+// lanes all lie in [2^-300, 2^300], where the products below are those of
+// CubeNormal on the mantissa, scaled by powers of two that keep every term
+// normal (the same bits, without the unpacking and scaling); out of line
+// otherwise.
+template <class L>
+FIXED_POWER_INLINE bool CubeFast(typename L::D s, typename L::D* result) {
+  using D = typename L::D;
+  D magnitude = AsDoubles(AsBits(s) & L::SplatBits(~kSignBit));
+  if (__builtin_expect(
+          !All((magnitude >= L::Splat(0x1p-300)) & (magnitude <= L::Splat(0x1p300))), 0)) {
+    return false;
+  }
+  D square, square_err, cube, cube_err;
+  TwoProduct(s, s, &square, &square_err);
+  TwoProduct(square, s, &cube, &cube_err);
+  *result = cube + (cube_err + square_err * s);
+  return true;
+}
+
+template <class L>
+FIXED_POWER_INLINE typename L::D Cube(typename L::D s) {
+  typename L::D y;
+  if (CubeFast<L>(s, &y)) return y;
+  return CubeOutOfLine<L>::Of(s);
+}
+
+// The array loop's entries (pow_array_isa.h), never inlined (see
+// FIXED_POWER_ENTRY): one register, and the three registers of the
+// three-register lane type.
+// The rare case goes on as a tail call, so that an entry's fast path needs
+// no stack frame.
 template <class L>
 FIXED_POWER_ENTRY typename L::D CubeEntry(typename L::D s) {
-  return Cube<L>(s);
+  typename L::D y;
+  if (CubeFast<L>(s, &y)) return y;
+  return CubeGeneral<L>(s);
+}
+
+template <class L>
+FIXED_POWER_OUT_OF_LINE void CubeEach3(typename L::D a, typename L::D b, typename L::D c,
+                                       typename L::D* a_out, typename L::D* b_out,
+                                       typename L::D* c_out) {
+  *a_out = Cube<L>(a);
+  *b_out = Cube<L>(b);
+  *c_out = Cube<L>(c);
 }
 
 template <class L>
 FIXED_POWER_ENTRY void CubeEntry3(typename L::D a, typename L::D b, typename L::D c,
                                   typename L::D* a_out, typename L::D* b_out,
                                   typename L::D* c_out) {
-  *a_out = Cube<L>(a);
-  *b_out = Cube<L>(b);
-  *c_out = Cube<L>(c);
+  using Three = lanes_triple::Lanes<L>;
+  typename Three::D y;
+  if (!CubeFast<Three>(typename Three::D{a, b, c}, &y)) {
+    return CubeEach3<L>(a, b, c, a_out, b_out, c_out);
+  }
+  *a_out = y.a;
+  *b_out = y.b;
+  *c_out = y.c;
 }
 
-// The call on a lane type.
+// The cube as the kernels call it, inline; a lone pixel's three values
+// (lanes_triple::OnePixelLanes) in one register together.
 template <class L>
-struct CubeCall {
-  static typename L::D Of(typename L::D s) { return CubeEntry<L>(s); }
+struct CubeOn {
+  static FIXED_POWER_INLINE typename L::D Of(typename L::D s) { return Cube<L>(s); }
 };
 
 template <class L>
-struct CubeCall<lanes_triple::Lanes<L>> {
-  static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D s) {
-    typename lanes_triple::Lanes<L>::D y;
-    CubeEntry3<L>(s.a, s.b, s.c, &y.a, &y.b, &y.c);
-    return y;
-  }
-};
-
-template <class L>
-struct CubeCall<lanes_triple::OnePixelLanes<L>> {
-  static typename lanes_triple::OnePixelLanes<L>::D Of(
+struct CubeOn<lanes_triple::OnePixelLanes<L>> {
+  static FIXED_POWER_INLINE typename lanes_triple::OnePixelLanes<L>::D Of(
       typename lanes_triple::OnePixelLanes<L>::D s) {
-    return lanes_triple::UnpackOnePixel<L>(CubeEntry<L>(lanes_triple::PackOnePixel<L>(s)));
+    return lanes_triple::UnpackOnePixel<L>(Cube<L>(lanes_triple::PackOnePixel<L>(s)));
   }
 };
 
 template <class L>
-inline typename L::D PowDecompand(typename L::D s) {
-  return CubeCall<L>::Of(s);
+FIXED_POWER_INLINE typename L::D PowDecompand(typename L::D s) {
+  return CubeOn<L>::Of(s);
 }
 
 }  // namespace

@@ -75,32 +75,43 @@ inline typename L::D SeriesTimesR2(typename L::D r, typename L::D r2) {
   }
 }
 
-// The lanes the fast phase did not accept, out of line (the fast phase then
-// needs no stack frame of its own): inside the domain the precise phase,
-// outside it the accurate Pow.
-template <class L, class Phase>
-__attribute__((noinline)) typename L::D MendRejected(typename L::M accepted,
-                                                     typename L::M in_domain,
-                                                     typename L::D fast, typename L::D x);
-
 // x^y for every double x: the fast phase of `Phase` where its test proves
 // the rounding, else the precise phase (in the domain) or the accurate Pow.
-// A register whose lanes the fast phase all accepts skips both.
+// L is a lane type or the three-register lane type (lanes_triple::Lanes),
+// whose registers then run the fast phase interleaved, operation by
+// operation: the powers are chains of dependent operations about 80
+// instructions long for each register, and with one register after the
+// other the CPU's window of instructions in flight holds little more than
+// one chain, whose latency then bounds the time; three chains side by side
+// fill the pipeline.
+//
+// Of() is the fast path, inline in its caller: a register (or group of
+// three) whose lanes all lie in the domain, decided right after the index
+// and before any load, and which the test then accepts in every lane,
+// never leaves it. Any other register goes out of line, to General(), which
+// starts again from the arguments (register by register for a group of
+// three), so that the fast path keeps neither masks nor partial results for
+// the rare case. A lane's result is the same either way.
 template <class L, class Phase>
 struct FastPow {
   using D = typename L::D;
+  using B = typename L::B;
   using M = typename L::M;
 
-  // The fast phase before its test: x^y = s + lo within the proven bound
-  // where `in_domain` holds (the other lanes compute garbage from record 0).
-  static void Approximate(D x, M* in_domain, D* s, D* lo) {
-    *in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
-    // The record index, made 0 outside the domain (Select only moves bits,
-    // so the index may pass through it as a double).
-    constexpr lanes::ShiftCount<Phase::kIndexShift> kByIndexShift{};
-    const typename L::B offset = AsBits(x) - L::SplatBits(Phase::kDomainStartBits);
-    const typename L::B index =
-        AsBits(Select(*in_domain, AsDoubles(ShiftRight(offset, kByIndexShift)), L::Splat(0.0)));
+  static FIXED_POWER_INLINE M InDomain(D x) {
+    return (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+  }
+
+  // x's record, for x in the domain: one shift of its bits' offset from the
+  // domain's start.
+  static FIXED_POWER_INLINE B RecordIndex(D x) {
+    return ShiftRight(AsBits(x) - L::SplatBits(Phase::kDomainStartBits),
+                      lanes::ShiftCount<Phase::kIndexShift>{});
+  }
+
+  // The fast phase before its test: x^y = s + lo within the proven bound,
+  // for x in the domain and `index` its record.
+  static FIXED_POWER_INLINE void Approximate(D x, B index, D* s, D* lo) {
     D c, th, tl;
     GatherRecord(Phase::kTable, index, &c, &th, &tl);
     const D r = MultiplySubtractExact(x, c, L::Splat(1.0));
@@ -118,24 +129,49 @@ struct FastPow {
     *lo = (s_err + a_err) + th * pl;
   }
 
-  // The fast phase and its rounding test: *result = s + (lo + err), correctly
-  // rounded in the lanes of the returned mask.
-  static M Accepted(D x, M* in_domain, D* result) {
-    D s, lo;
-    Approximate(x, in_domain, &s, &lo);
+  // The rounding test: *result = s + (lo + err), correctly rounded in the
+  // lanes of the returned mask.
+  static FIXED_POWER_INLINE M Rounded(D s, D lo, D* result) {
     const D err = s * L::Splat(Phase::kTestBound);
     const D up = s + (lo + err);
     const D down = s + (lo - err);
     *result = up;
-    return *in_domain & (up == down);
+    return up == down;
   }
 
-  static D Of(D x) {
-    M in_domain;
-    D up;
-    const M accepted = Accepted(x, &in_domain, &up);
-    if (__builtin_expect(All(accepted), 1)) return up;
-    return MendRejected<L, Phase>(accepted, in_domain, up, x);
+  // The fast path: true, with *result, when every lane lies in the domain
+  // and passes the test.
+  static FIXED_POWER_INLINE bool Fast(D x, D* result) {
+    if (__builtin_expect(!All(InDomain(x)), 0)) return false;
+    D s, lo;
+    Approximate(x, RecordIndex(x), &s, &lo);
+    return __builtin_expect(All(Rounded(s, lo, result)), 1);
+  }
+
+  static FIXED_POWER_INLINE D Of(D x) {
+    D y;
+    if (Fast(x, &y)) return y;
+    return OutOfLine(x);
+  }
+
+  static D OutOfLine(D x);
+
+  // Every lane of one register: the fast phase where x lies in the domain
+  // (the other lanes compute garbage from record 0) and its test accepts,
+  // the precise phase for the domain's other lanes, the accurate Pow
+  // outside the domain.
+  static FIXED_POWER_OUT_OF_LINE D General(D x) {
+    const M in_domain = InDomain(x);
+    // The record index, made 0 outside the domain (Select only moves bits,
+    // so the index may pass through it as a double).
+    const B index = AsBits(Select(in_domain, AsDoubles(RecordIndex(x)), L::Splat(0.0)));
+    D s, lo, fast;
+    Approximate(x, index, &s, &lo);
+    const M accepted = in_domain & Rounded(s, lo, &fast);
+    if (All(accepted)) return fast;
+    const D precise = Any(in_domain) ? Precise(x) : x;
+    const D accurate = All(in_domain) ? precise : Pow<L>(x, Phase::kExponent);
+    return Select(accepted, fast, Select(in_domain, precise, accurate));
   }
 
   // The precise phase, for x in the domain (the other lanes compute on 1):
@@ -147,13 +183,10 @@ struct FastPow {
   // midpoint. It runs for the lanes the fast test rejects (about 0.04% for
   // x^2.4, 0.002% for the others).
   static D Precise(D x) {
-    const M in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+    const M in_domain = InDomain(x);
     const D safe = Select(in_domain, x, L::Splat(1.0));
-    const typename L::B index =
-        ShiftRight(AsBits(safe) - L::SplatBits(Phase::kDomainStartBits),
-                   lanes::ShiftCount<Phase::kIndexShift>{});
     D c, th, tl;
-    GatherRecord(Phase::kTable, index, &c, &th, &tl);
+    GatherRecord(Phase::kTable, RecordIndex(safe), &c, &th, &tl);
     const D r = MultiplySubtractExact(safe, c, L::Splat(1.0));
 
     // q = C_j + r q from j = 12 down to 1, q = C_13 first; S = r q.
@@ -184,44 +217,47 @@ struct FastPow {
   }
 };
 
+// A group of three such: each register on its own.
 template <class L, class Phase>
-typename L::D MendRejected(typename L::M accepted, typename L::M in_domain, typename L::D fast,
-                           typename L::D x) {
-  using D = typename L::D;
-  const D precise = Any(in_domain) ? FastPow<L, Phase>::Precise(x) : x;
-  const D accurate = All(in_domain) ? precise : Pow<L>(x, Phase::kExponent);
-  return Select(accepted, fast, Select(in_domain, precise, accurate));
+struct FastPowOutOfLine {
+  static typename L::D Of(typename L::D x) { return FastPow<L, Phase>::General(x); }
+};
+template <class L, class Phase>
+struct FastPowOutOfLine<lanes_triple::Lanes<L>, Phase> {
+  using Three = lanes_triple::Lanes<L>;
+  static FIXED_POWER_OUT_OF_LINE typename Three::D Of(typename Three::D x) {
+    return typename Three::D{FastPow<L, Phase>::General(x.a), FastPow<L, Phase>::General(x.b),
+                             FastPow<L, Phase>::General(x.c)};
+  }
+};
+
+// A register with a lane the fast path does not take: General(), out of
+// line; a group of three: each register on its own.
+template <class L, class Phase>
+typename L::D FastPow<L, Phase>::OutOfLine(typename L::D x) {
+  return FastPowOutOfLine<L, Phase>::Of(x);
 }
 
-// A fast phase and its accurate phase for one register, and for the three
-// registers of the three-channel lane type, never inlined (see
-// FIXED_POWER_ENTRY). The registers come in vector registers; the three
-// results go out through memory, one store and one load each.
-//
-// The three registers run through the fast phase together, operation by
-// operation (the fast phase over lanes_triple::Lanes): the powers are chains
-// of dependent operations about 80 instructions long for each register, and
-// with one register after the other the CPU's window of instructions in
-// flight holds little more than one chain, whose latency then bounds the
-// time; three chains side by side fill the pipeline. That costs spills
-// (16 vector registers for three chains), and it is still faster on AVX2
-// than one register after the other. One test for the three: when every lane
-// of the three is accepted (nearly always), the results go out; otherwise
-// FastPowEach3 starts again from the arguments, register by register, so
-// that the fast path keeps neither masks nor partial results for the rare
-// case. A register's decisions and results are the same either way.
+// The array loop's entries (pow_array_isa.h), never inlined (see
+// FIXED_POWER_ENTRY): one register, and the three registers of the
+// three-register lane type, in vector registers, the results through
+// memory.
+// The rare case goes on as a tail call, so that an entry's fast path needs
+// no stack frame.
 template <class L, class Phase>
 FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
-  return FastPow<L, Phase>::Of(x);
+  typename L::D y;
+  if (FastPow<L, Phase>::Fast(x, &y)) return y;
+  return FastPow<L, Phase>::General(x);
 }
 
 template <class L, class Phase>
-__attribute__((noinline)) void FastPowEach3(typename L::D a, typename L::D b, typename L::D c,
-                                            typename L::D* a_out, typename L::D* b_out,
-                                            typename L::D* c_out) {
-  *a_out = FastPow<L, Phase>::Of(a);
-  *b_out = FastPow<L, Phase>::Of(b);
-  *c_out = FastPow<L, Phase>::Of(c);
+FIXED_POWER_OUT_OF_LINE void FastPowEach3(typename L::D a, typename L::D b, typename L::D c,
+                                          typename L::D* a_out, typename L::D* b_out,
+                                          typename L::D* c_out) {
+  *a_out = FastPow<L, Phase>::General(a);
+  *b_out = FastPow<L, Phase>::General(b);
+  *c_out = FastPow<L, Phase>::General(c);
 }
 
 template <class L, class Phase>
@@ -229,58 +265,45 @@ FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename 
                                      typename L::D* a_out, typename L::D* b_out,
                                      typename L::D* c_out) {
   using Three = lanes_triple::Lanes<L>;
-  typename Three::M in_domain;
-  typename Three::D up;
-  const typename Three::M accepted =
-      FastPow<Three, Phase>::Accepted(typename Three::D{a, b, c}, &in_domain, &up);
-  if (__builtin_expect(All(accepted), 1)) {
-    *a_out = up.a;
-    *b_out = up.b;
-    *c_out = up.c;
-    return;
+  typename Three::D y;
+  if (!FastPow<Three, Phase>::Fast(typename Three::D{a, b, c}, &y)) {
+    return FastPowEach3<L, Phase>(a, b, c, a_out, b_out, c_out);
   }
-  FastPowEach3<L, Phase>(a, b, c, a_out, b_out, c_out);
+  *a_out = y.a;
+  *b_out = y.b;
+  *c_out = y.c;
 }
 
-// The call of a power on a lane type.
+// A power as the kernels call it, inline: on one register or a group of
+// three; and for a lone pixel (lanes_triple::OnePixelLanes), whose three
+// values take one register together instead of three.
 template <class L, class Phase>
-struct FastPowCall {
-  static typename L::D Of(typename L::D x) { return FastPowEntry<L, Phase>(x); }
+struct PowerOn {
+  static FIXED_POWER_INLINE typename L::D Of(typename L::D x) { return FastPow<L, Phase>::Of(x); }
 };
 
 template <class L, class Phase>
-struct FastPowCall<lanes_triple::Lanes<L>, Phase> {
-  static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D x) {
-    // Three variables, not an array: an array would stay in memory and give
-    // the caller a stack protector's check on every call.
-    typename lanes_triple::Lanes<L>::D y;
-    FastPowEntry3<L, Phase>(x.a, x.b, x.c, &y.a, &y.b, &y.c);
-    return y;
-  }
-};
-
-template <class L, class Phase>
-struct FastPowCall<lanes_triple::OnePixelLanes<L>, Phase> {
-  static typename lanes_triple::OnePixelLanes<L>::D Of(
+struct PowerOn<lanes_triple::OnePixelLanes<L>, Phase> {
+  static FIXED_POWER_INLINE typename lanes_triple::OnePixelLanes<L>::D Of(
       typename lanes_triple::OnePixelLanes<L>::D x) {
     return lanes_triple::UnpackOnePixel<L>(
-        FastPowEntry<L, Phase>(lanes_triple::PackOnePixel<L>(x)));
+        FastPow<L, Phase>::Of(lanes_triple::PackOnePixel<L>(x)));
   }
 };
 
 template <class L>
-inline typename L::D PowLinearise(typename L::D x) {
-  return FastPowCall<L, LineariseFastPhase>::Of(x);
+FIXED_POWER_INLINE typename L::D PowLinearise(typename L::D x) {
+  return PowerOn<L, LineariseFastPhase>::Of(x);
 }
 
 template <class L>
-inline typename L::D PowCompand(typename L::D t) {
-  return FastPowCall<L, CompandFastPhase>::Of(t);
+FIXED_POWER_INLINE typename L::D PowCompand(typename L::D t) {
+  return PowerOn<L, CompandFastPhase>::Of(t);
 }
 
 template <class L>
-inline typename L::D PowEncode(typename L::D v) {
-  return FastPowCall<L, EncodeFastPhase>::Of(v);
+FIXED_POWER_INLINE typename L::D PowEncode(typename L::D v) {
+  return PowerOn<L, EncodeFastPhase>::Of(v);
 }
 
 }  // namespace

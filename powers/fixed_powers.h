@@ -30,10 +30,16 @@
 
 #include <stdint.h>
 
-// The powers over lane types are never inlined: their fused operations stay
-// in these functions, apart from the callers' code (the colour conversions,
-// which must not fuse), so that a check of the machine code can tell the two
-// apart.
+// The kernels take the powers' fast phases inline, in their register loops,
+// and call out of line only for the rare registers with a lane the fast
+// phase does not accept (FIXED_POWER_OUT_OF_LINE). The arrays' entry points
+// (power_paths.h) call a power out of line per register group
+// (FIXED_POWER_ENTRY): inlined into the array loop the powers ran slower.
+// The machine-code check of the conversion steps tells the powers' fused
+// operations from the steps' by the source each instruction comes from
+// (tests/form/check_unfused_steps.sh).
+#define FIXED_POWER_INLINE inline __attribute__((always_inline))
+#define FIXED_POWER_OUT_OF_LINE __attribute__((noinline))
 #define FIXED_POWER_ENTRY __attribute__((noinline))
 
 namespace fixed_powers {

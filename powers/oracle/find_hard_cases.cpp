@@ -82,9 +82,11 @@ std::vector<Case> Search(const char* name, double lo, double hi, int log2_count,
           x[k] = (i / Lanes::kWidth) % 2 == 0 ? random.Uniform(lo, hi)
                                               : FromBits(lo_bits + random.Next() % span);
         }
-        Lanes::M in_domain;
+        // Every argument drawn lies in the fast phase's domain.
+        using Fast = fixed_powers::FastPow<Lanes, Phase>;
+        const Lanes::D xs = Lanes::Load(x);
         Lanes::D s, low;
-        fixed_powers::FastPow<Lanes, Phase>::Approximate(Lanes::Load(x), &in_domain, &s, &low);
+        Fast::Approximate(xs, Fast::RecordIndex(xs), &s, &low);
         alignas(32) double sv[Lanes::kWidth], lv[Lanes::kWidth];
         Lanes::Store(sv, s);
         Lanes::Store(lv, low);
