@@ -38,6 +38,12 @@
 // when all their lanes pass (else each register decides on its own). Every
 // lane type performs the same operations, so the decisions and the results
 // are the same on every path.
+//
+// On AVX-512 a phase with its tables in registers runs in front of all this
+// (register_table_pow_avx512.h, through the hook of front_phase.h): it
+// accepts only results it proves correctly rounded, and so the bits of
+// every other path; a register with a lane it rejects takes the phases
+// here as a whole.
 #ifndef POWERS_FAST_POW_ISA_H
 #define POWERS_FAST_POW_ISA_H
 
@@ -48,6 +54,13 @@
 #include "powers/double_double_isa.h"
 #include "powers/fast_pow_tables.h"
 #include "powers/fixed_powers.h"
+#include "powers/front_phase.h"
+
+// The one user of the front-phase hook: on AVX-512, phases with their
+// tables in registers.
+#if defined(__AVX512F__) && defined(__AVX512DQ__)
+#include "powers/register_table_pow_avx512.h"
+#endif
 
 namespace fixed_powers {
 namespace {
@@ -150,11 +163,18 @@ struct FastPow {
 
   static FIXED_POWER_INLINE D Of(D x) {
     D y;
-    if (Fast(x, &y)) return y;
-    return OutOfLine(x);
+    if constexpr (FrontPhase<L, Phase>::kExists) {
+      const M accepted = FrontPhase<L, Phase>::Accepted(x, &y);
+      if (__builtin_expect(All(accepted), 1)) return y;
+      return BehindFront(accepted, x, y);
+    } else {
+      if (Fast(x, &y)) return y;
+      return OutOfLine(x);
+    }
   }
 
   static D OutOfLine(D x);
+  static D BehindFront(M accepted, D x, D front);
 
   // Every lane of one register: the fast phase where x lies in the domain
   // (the other lanes compute garbage from record 0) and its test accepts,
@@ -238,6 +258,35 @@ typename L::D FastPow<L, Phase>::OutOfLine(typename L::D x) {
   return FastPowOutOfLine<L, Phase>::Of(x);
 }
 
+// Behind a front phase (front_phase.h), out of line: a register with a lane
+// the front phase did not accept takes the phases here as a whole; in a
+// group of three, only such registers (the others keep the front phase's
+// results, which are the same bits).
+template <class L, class Phase>
+struct FastPowBehindFront {
+  static FIXED_POWER_OUT_OF_LINE typename L::D Of(typename L::M, typename L::D x, typename L::D) {
+    return FastPow<L, Phase>::General(x);
+  }
+};
+template <class L, class Phase>
+struct FastPowBehindFront<lanes_triple::Lanes<L>, Phase> {
+  using Three = lanes_triple::Lanes<L>;
+  static FIXED_POWER_OUT_OF_LINE typename Three::D Of(typename Three::M accepted,
+                                                       typename Three::D x,
+                                                       typename Three::D front) {
+    using One = FastPow<L, Phase>;
+    return typename Three::D{All(accepted.a) ? front.a : One::General(x.a),
+                             All(accepted.b) ? front.b : One::General(x.b),
+                             All(accepted.c) ? front.c : One::General(x.c)};
+  }
+};
+
+template <class L, class Phase>
+typename L::D FastPow<L, Phase>::BehindFront(typename L::M accepted, typename L::D x,
+                                             typename L::D front) {
+  return FastPowBehindFront<L, Phase>::Of(accepted, x, front);
+}
+
 // The array loop's entries (pow_array_isa.h), never inlined (see
 // FIXED_POWER_ENTRY): one register, and the three registers of the
 // three-register lane type, in vector registers, the results through
@@ -247,7 +296,11 @@ typename L::D FastPow<L, Phase>::OutOfLine(typename L::D x) {
 template <class L, class Phase>
 FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
   typename L::D y;
-  if (FastPow<L, Phase>::Fast(x, &y)) return y;
+  if constexpr (FrontPhase<L, Phase>::kExists) {
+    if (__builtin_expect(All(FrontPhase<L, Phase>::Accepted(x, &y)), 1)) return y;
+  } else {
+    if (FastPow<L, Phase>::Fast(x, &y)) return y;
+  }
   return FastPow<L, Phase>::General(x);
 }
 
@@ -260,18 +313,40 @@ FIXED_POWER_OUT_OF_LINE void FastPowEach3(typename L::D a, typename L::D b, type
   *c_out = FastPow<L, Phase>::General(c);
 }
 
+// Behind a front phase whose results are already stored: each register
+// with a lane it did not accept takes the phases here instead.
+template <class L, class Phase>
+FIXED_POWER_OUT_OF_LINE void FastPowEachRejected3(typename lanes_triple::Lanes<L>::M accepted,
+                                                  typename L::D a, typename L::D b,
+                                                  typename L::D c, typename L::D* a_out,
+                                                  typename L::D* b_out, typename L::D* c_out) {
+  if (!All(accepted.a)) *a_out = FastPow<L, Phase>::General(a);
+  if (!All(accepted.b)) *b_out = FastPow<L, Phase>::General(b);
+  if (!All(accepted.c)) *c_out = FastPow<L, Phase>::General(c);
+}
+
 template <class L, class Phase>
 FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename L::D c,
                                      typename L::D* a_out, typename L::D* b_out,
                                      typename L::D* c_out) {
   using Three = lanes_triple::Lanes<L>;
   typename Three::D y;
-  if (!FastPow<Three, Phase>::Fast(typename Three::D{a, b, c}, &y)) {
-    return FastPowEach3<L, Phase>(a, b, c, a_out, b_out, c_out);
+  if constexpr (FrontPhase<Three, Phase>::kExists) {
+    const typename Three::M accepted = FrontPhase<Three, Phase>::Accepted(typename Three::D{a, b, c}, &y);
+    *a_out = y.a;
+    *b_out = y.b;
+    *c_out = y.c;
+    if (__builtin_expect(!All(accepted), 0)) {
+      return FastPowEachRejected3<L, Phase>(accepted, a, b, c, a_out, b_out, c_out);
+    }
+  } else {
+    if (!FastPow<Three, Phase>::Fast(typename Three::D{a, b, c}, &y)) {
+      return FastPowEach3<L, Phase>(a, b, c, a_out, b_out, c_out);
+    }
+    *a_out = y.a;
+    *b_out = y.b;
+    *c_out = y.c;
   }
-  *a_out = y.a;
-  *b_out = y.b;
-  *c_out = y.c;
 }
 
 // A power as the kernels call it, inline: on one register or a group of

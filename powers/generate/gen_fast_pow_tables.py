@@ -158,6 +158,19 @@ def log2(v):
     return float(mpmath.log(v, 2))
 
 
+def fma(a, b, c):
+    """fl(a * b + c), one rounding: the inputs' errors, and at most U |ab + c|."""
+    ideal = a.ideal * b.ideal + c.ideal
+    propagated = a.most() * b.error + b.ideal * a.error + c.error
+    return Value(ideal, propagated + U * (ideal + propagated))
+
+
+def domain_bits(low, high):
+    """bits(start) and bits(end) of the binades low .. high of a fast phase."""
+    return ((base.LOG_OFFSET_BITS + (low << 52)) % (1 << 64),
+            base.LOG_OFFSET_BITS + ((high + 1) << 52))
+
+
 def coefficient_lines(values, per_line=3):
     """Hexadecimal doubles, three to a line, indented for a member's braces."""
     lines = []
@@ -222,8 +235,7 @@ constexpr int kFastRecordDoubles = 4;
             precise.extend(base.dd(v))
         precise_tail = abs(exact[PRECISE_DEGREE + 1]) * rho ** (PRECISE_DEGREE + 1) / (1 - rho)
         result = analyse(y, degree, rho, tl_max, tau_max, coefficients)
-        start_bits = (base.LOG_OFFSET_BITS + (low << 52)) % (1 << 64)
-        end_bits = base.LOG_OFFSET_BITS + ((high + 1) << 52)
+        start_bits, end_bits = domain_bits(low, high)
         count = (high - low + 1) << bits
         header.write("""
 // x^%s for x in [%.6g, %.6g): binades %d to %d,
