@@ -15,7 +15,7 @@
 # package file goes to build/octave-package/, the output of its build to
 # build/octave-package.log. Then it loads the package in a fresh Octave
 # and runs the colour-checker demonstration. `pkg uninstall vorlisk-tamberin`
-# removes it again.
+# removes it again (after --prefix, deleting DIR does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/quietly.sh
@@ -73,7 +73,8 @@ run_octave "$use_prefix pkg('load', '$name'); colorchecker"
 echo
 echo "Installed: $(run_octave "$use_prefix pkg('load', '$name'); disp(fileparts(which('Vorlisk')))")"
 if [ -n "$prefix" ]; then
-  echo "In Octave: pkg local_list $prefix/octave_packages, then pkg load $name"
+  echo "In Octave: pkg local_list $prefix/octave_packages, then pkg load $name;" \
+       "deleting $prefix removes it"
 else
   echo "In Octave: pkg load $name (each session, or in ~/.octaverc); pkg uninstall $name removes it"
 fi
