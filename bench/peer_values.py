@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """How far Vorlisk's and Tamberin's values lie from the L*a*b* conversions of
 GNU Octave's image package (rgb2lab, lab2rgb) and of scikit-image
-(skimage.color.rgb2lab, lab2rgb), on the same pixels; the figures that the
-README quotes.
+(skimage.color.rgb2lab, lab2rgb), on the same pixels, and what mixing one of
+ours with one of theirs costs (Tamberin(rgb2lab(x)), lab2rgb(Vorlisk(x)));
+the figures that the README quotes.
 
     cmake --preset default && cmake --build --preset default -j
     /usr/bin/python3 bench/peer_values.py
@@ -25,19 +26,28 @@ from skimage import color
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PLUGINS = os.path.join(ROOT, "build", "default", "deliverables", "octave")
 
+# Reads the pixels and scikit-image's L*a*b* of them; writes, each as an
+# N-by-3 block: Vorlisk(x), Tamberin(Vorlisk(x)), rgb2lab(x),
+# lab2rgb(rgb2lab(x)), Tamberin(rgb2lab(x)), lab2rgb(Vorlisk(x)) and Tamberin
+# of scikit-image's L*a*b*.
 OCTAVE_SCRIPT = r"""
 addpath('%(plugins)s');
 pkg load image;
 fid = fopen('%(pixels)s'); x = fread(fid, Inf, 'double'); fclose(fid);
 x = reshape(x, [], 3);
+n = rows(x) / 2;
+sk_lab = x(n+1:end, :);
+x = x(1:n, :);
 ours = Vorlisk(x);
 ours_back = Tamberin(ours);
 theirs = rgb2lab(x);
 theirs_back = lab2rgb(theirs);
 fid = fopen('%(results)s', 'w');
-fwrite(fid, [ours(:); ours_back(:); theirs(:); theirs_back(:)], 'double');
+fwrite(fid, [ours(:); ours_back(:); theirs(:); theirs_back(:); Tamberin(theirs)(:); ...
+             lab2rgb(ours)(:); Tamberin(sk_lab)(:)], 'double');
 fclose(fid);
 """
+BLOCKS = 7
 
 
 def pixels():
@@ -50,19 +60,19 @@ def pixels():
     return np.concatenate([greys, cube, uniform]), len(greys)
 
 
-def in_octave(x):
+def in_octave(x, sk_lab):
     with tempfile.TemporaryDirectory() as scratch:
         pixel_file = os.path.join(scratch, "pixels.bin")
         result_file = os.path.join(scratch, "results.bin")
-        np.asfortranarray(x).T.tofile(pixel_file)  # column-major: channel planes
+        # Column-major, channel planes: the pixels' rows, then sk_lab's.
+        np.asfortranarray(np.concatenate([x, sk_lab])).T.tofile(pixel_file)
         script = OCTAVE_SCRIPT % {"plugins": PLUGINS, "pixels": pixel_file,
                                   "results": result_file}
         subprocess.run(["octave-cli", "--no-gui", "--norc", "--quiet", "--eval", script],
                        check=True)
         flat = np.fromfile(result_file)
     n = len(x)
-    parts = [flat[k * 3 * n:(k + 1) * 3 * n].reshape(3, n).T for k in range(4)]
-    return parts  # ours, ours_back, theirs, theirs_back
+    return [flat[k * 3 * n:(k + 1) * 3 * n].reshape(3, n).T for k in range(BLOCKS)]
 
 
 def largest(a, b):
@@ -73,9 +83,11 @@ def main():
     if not os.path.exists(os.path.join(PLUGINS, "Vorlisk.mex")):
         sys.exit("build the Octave plug-ins first: cmake --build --preset default")
     x, n_greys = pixels()
-    ours, ours_back, octave_lab, octave_back = in_octave(x)
     sk_lab = color.rgb2lab(x[None, :, :])[0]
     sk_back = color.lab2rgb(sk_lab[None, :, :])[0]
+    (ours, ours_back, octave_lab, octave_back, tamberin_of_octave, octave_of_vorlisk,
+     tamberin_of_sk) = in_octave(x, sk_lab)
+    sk_of_vorlisk = color.lab2rgb(ours[None, :, :])[0]
 
     print("%d pixels: %d greys, the 8-bit cube in steps of 5, 10^5 uniform" % (len(x), n_greys))
     print()
@@ -98,6 +110,14 @@ def main():
     for name, back in (("Vorlisk then Tamberin", ours_back),
                        ("Octave image", octave_back), ("scikit-image", sk_back)):
         print("  %-22s %.2g" % (name, np.nanmax(np.abs(back - x))))
+    print()
+    print("Mixed converters, largest difference from the sRGB input (any channel; in 8-bit steps):")
+    for name, back in (("Tamberin(Octave rgb2lab)", tamberin_of_octave),
+                       ("Octave lab2rgb(Vorlisk)", octave_of_vorlisk),
+                       ("Tamberin(skimage rgb2lab)", tamberin_of_sk),
+                       ("skimage lab2rgb(Vorlisk)", sk_of_vorlisk)):
+        worst = np.nanmax(np.abs(back - x))
+        print("  %-26s %.3g (%.2f)" % (name, worst, worst * 255))
     print()
     beyond = (ours_back < 0) | (ours_back > 1)
     print("Tamberin(Vorlisk(x)) outside [0, 1] (Linux and Octave builds): "

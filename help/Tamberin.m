@@ -1,4 +1,4 @@
-%TAMBERIN Convert CIE 1976 L*a*b* to gamma-encoded sRGB.
+%TAMBERIN Convert CIE 1976 L*a*b* to gamma-encoded sRGB colour (color).
 %   IMG = TAMBERIN(LAB) converts LAB, a double array of L*, a* and b* values,
 %   to sRGB values. LAB is either an H-by-W-by-3 image (the L*, a* and b*
 %   planes along the third dimension) or an N-by-3 list of pixels (one per
@@ -15,13 +15,21 @@
 %   above 1 as they are: TAMBERIN([100 0 0]) is about (0.999885, 1, 1) on
 %   Windows and macOS and (0.999885, 1.0000311, 1.0000308) on Linux.
 %
+%   VORLISK followed by TAMBERIN gives back the sRGB values to within about
+%   2e-3; the two directions use slightly different constants, so the round
+%   trip is close to, but not exactly, the identity. On Linux (in MATLAB and
+%   in GNU Octave) it can therefore leave [0, 1] even for colours inside the
+%   gamut: white comes back as about (1.0000055, 0.9999903, 1.0000797) and
+%   black as about -8e-10, so VORLISK(TAMBERIN(LAB)) can stop with "sRGB
+%   input image has to be in the interval [0 1]." where the same script runs
+%   on Windows and macOS. Limit the result before VORLISK takes it again:
+%   VORLISK(MIN(MAX(TAMBERIN(LAB), 0), 1)).
+%
 %   A NaN in any channel, or an infinite L*, gives NaN in all three outputs
 %   of its pixel. An infinite a* or b* gives infinite channels:
 %   TAMBERIN([50 Inf 0]) is [Inf -Inf Inf] on Linux and in GNU Octave, and
-%   [1 0 1] on Windows and macOS (both infinite can give NaN). A complex input is converted from its real part and the
-%   result is real. VORLISK followed by TAMBERIN gives back the sRGB values
-%   to within about 2e-3; the two directions use slightly different
-%   constants, so the round trip is close to, but not exactly, the identity.
+%   [1 0 1] on Windows and macOS (both infinite can give NaN). A complex
+%   input is converted from its real part and the result is real.
 %
 %   Messages (the call ends with one of these and returns no result):
 %     Exactly one input argument required.
@@ -47,3 +55,5 @@
 %     imshow(min(max(img, 0), 1));   % within [0, 1] on every platform
 %
 %   See also VORLISK.
+%
+%   Vorlisk and Tamberin version 0.1.0, MIT licence.

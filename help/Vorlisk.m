@@ -1,4 +1,4 @@
-%VORLISK Convert gamma-encoded sRGB to CIE 1976 L*a*b*.
+%VORLISK Convert gamma-encoded sRGB colour (color) to CIE 1976 L*a*b*.
 %   LAB = VORLISK(IMG) converts IMG, a double array of sRGB values in [0, 1],
 %   to L*, a* and b* values. IMG is either an H-by-W-by-3 image (the red,
 %   green and blue planes along the third dimension) or an N-by-3 list of
@@ -43,3 +43,5 @@
 %     lab = Vorlisk(img);                      % H-by-W-by-3 L*a*b*
 %
 %   See also TAMBERIN.
+%
+%   Vorlisk and Tamberin version 0.1.0, MIT licence.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the eight deliverables (Linux, Windows, macOS on Intel and on Apple
-# silicon), the ready-built GNU
-# Octave plug-ins and the Octave package in release builds of their own
-# (build/release/<platform>), and lays out the release in dist/:
+# silicon), the ready-built GNU Octave plug-ins and the Octave package in
+# release builds of their own (build/release/<platform> of the sources' copy
+# below), and lays out the release in dist/:
 #
 #   dist/README.txt             which folder is for which host
 #   dist/<platform>/            the plug-ins, their help files, the
-#                               demonstration colorchecker.m, LICENSE and a
+#                               demonstrations colorchecker.m and
+#                               convert_folder.m, LICENSE and a
 #                               README.txt for that host (linux, windows,
 #                               macos, macos-arm64, and octave with the
 #                               ready-built .mex)
@@ -14,14 +15,36 @@
 #   dist/<name>.tar.gz          the Octave package, as `pkg install` takes it
 #   dist/SHA256SUMS             the checksum of every other file in dist/
 #
+# The release is built from the files git tracks, as they are in the working
+# tree: from a copy of them in build/release/tracked/, so that no untracked
+# file gets into dist/ and a release that needs one fails to build. Outside
+# a git checkout (sources unpacked from an archive, which holds only what git
+# tracked) it is built from the files as they are, and says so.
+#
 # Two builds of the same sources give the same bytes, wherever they are.
 # The builds' output goes to build/release/<platform>.log; JOBS sets the
 # builds' parallelism (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/quietly.sh
+source scripts/tracked-files.sh
 scripts/install-deps.sh release
 jobs=${JOBS:-$(nproc)}
+
+mkdir -p build/release
+if is_checkout .; then
+  sources=build/release/tracked
+  # Everything but the copy's own build folder, which keeps the builds
+  # incremental (the copies keep their files' times).
+  mkdir -p "$sources"
+  find "$sources" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
+  copy_tracked_files . "$sources"
+else
+  echo "Not a git checkout: building the release from the files as they are"
+  sources=.
+fi
+# Runs a command in the copy of the sources.
+in_sources() { (cd "$sources" && "$@"); }
 
 # The MATLAB platforms: each is built by the preset release-<platform>,
 # which puts its plug-ins in deliverables/<platform>/; the Linux build also
@@ -34,32 +57,35 @@ archive_suffix() {
   esac
 }
 
-name=$(sed -n 's/^Name: *//p' octave/package/DESCRIPTION)
-version=$(sed -n 's/^Version: *//p' octave/package/DESCRIPTION)
+name=$(sed -n 's/^Name: *//p' "$sources/octave/package/DESCRIPTION")
+version=$(sed -n 's/^Version: *//p' "$sources/octave/package/DESCRIPTION")
 release=$name-$version
 
 # A release text with the version filled in.
-release_text() { sed "s/@VERSION@/$version/g" "release/$1" >"$2"; }
+release_text() { sed "s/@VERSION@/$version/g" "$sources/release/$1" >"$2"; }
+
+# What stands beside the plug-ins in every folder: their help files, the
+# demonstrations and the licence.
+companions=("$sources"/help/*.m "$sources"/demo/*.m "$sources/LICENSE")
 
 rm -rf dist
-mkdir -p dist build/release
+mkdir -p dist
 for platform in "${platforms[@]}"; do
   preset=release-$platform
   log=build/release/$platform.log
   echo "Building for $platform (log: $log)"
   : >"$log"
-  quietly "$log" cmake --preset "$preset"
-  quietly "$log" cmake --build --preset "$preset" -j"$jobs"
+  quietly "$log" in_sources cmake --preset "$preset"
+  quietly "$log" in_sources cmake --build --preset "$preset" -j"$jobs"
   folder=dist/$platform
   mkdir -p "$folder"
-  cp build/release/"$platform"/deliverables/"$platform"/*.mex* help/*.m demo/colorchecker.m \
-     LICENSE "$folder/"
+  cp "$sources/build/release/$platform/deliverables/$platform"/*.mex* "${companions[@]}" "$folder/"
   release_text "README-$platform.txt" "$folder/README.txt"
 done
 
-octave_build=build/release/linux/deliverables
+octave_build=$sources/build/release/linux/deliverables
 mkdir -p dist/octave
-cp "$octave_build"/octave/*.mex help/*.m demo/colorchecker.m LICENSE dist/octave/
+cp "$octave_build"/octave/*.mex "${companions[@]}" dist/octave/
 release_text README-octave.txt dist/octave/README.txt
 release_text README.txt dist/README.txt
 

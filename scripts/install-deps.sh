@@ -5,6 +5,9 @@
 #
 #   scripts/install-deps.sh demo      the demonstration and the Linux plug-ins
 #                                     (a compiler and CMake)
+#   scripts/install-deps.sh octave    the Octave package, built and installed
+#                                     by scripts/octave-package.sh (Octave and
+#                                     its build tools, nothing else)
 #   scripts/install-deps.sh release   all eight deliverables, the Octave plug-ins
 #                                     and package, and the release files
 #   scripts/install-deps.sh test      everything the test command builds and runs
@@ -16,6 +19,10 @@ purpose=${1:-test}
 # Each entry: packages, then what they are for.
 demo=(
   "cmake make g++|the build"
+)
+octave=(
+  "octave liboctave-dev|GNU Octave and mkoctfile, which builds the package's plug-ins"
+  "make g++|what pkg install and mkoctfile build with"
 )
 release=(
   "${demo[@]}"
@@ -38,6 +45,7 @@ test=(
   "g++-aarch64-linux-gnu|the 64-bit Arm Linux build, its C library and objdump"
   "qemu-user|runs that build's tests (qemu-aarch64)"
   "util-linux|flock, for the Wine prefix made on first use"
+  "octave-parallel|parcellfun, for the test of demo/convert_folder.m in parallel"
 )
 bench=(
   "${demo[@]}"
@@ -48,10 +56,11 @@ bench=(
 )
 case $purpose in
   demo) entries=("${demo[@]}") ;;
+  octave) entries=("${octave[@]}") ;;
   bench) entries=("${bench[@]}") ;;
   release) entries=("${release[@]}") ;;
   test) entries=("${test[@]}") ;;
-  *) echo "usage: $0 demo|release|test|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 demo|octave|release|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -3,9 +3,11 @@
 ## Installs the package TARBALL as a user would (`pkg install`, which builds
 ## it from source), but into a fresh temporary prefix with its own package
 ## list, so that the user's Octave is not touched; loads it and checks what
-## a user of the package sees: `pkg describe`, each help file once for
-## `lookfor`, and the package's own checks (the suite of this folder) run by
-## `pkg test` against the installed plug-ins; then removes the prefix again.
+## a user of the package sees: `pkg describe`, each plug-in found once by
+## `lookfor` under "L*a*b*", "color" and "colour", the package's version in
+## `help`, the demonstration `colorchecker`, and the package's own checks
+## (the suite of this folder) run by `pkg test` against the installed
+## plug-ins; then removes the prefix again.
 function run_package_suite (tarball)
   prefix = tempname ();
   mkdir (prefix);
@@ -16,6 +18,7 @@ function run_package_suite (tarball)
     [installed, ~] = pkg ("list");
     names = cellfun (@(p) p.name, installed, "UniformOutput", false);
     assert (names, {"vorlisk-tamberin"});
+    version = installed{1}.version;
 
     described = evalc ('pkg ("describe", "vorlisk-tamberin")');
     assert (! isempty (strfind (described, "Package name:\n\tvorlisk-tamberin")));
@@ -26,11 +29,22 @@ function run_package_suite (tarball)
 
     pkg ("load", "vorlisk-tamberin");
     expect_plugins_under (prefix);
-    [functions, ~] = lookfor ("L*a*b*");
-    for name = {"Vorlisk", "Tamberin"}
-      assert (sum (strcmp (functions, name{1})) == 1,
-              "lookfor lists %s other than once", name{1});
+    for word = {"L*a*b*", "color", "colour"}
+      [functions, ~] = lookfor (word{1});
+      for name = {"Vorlisk", "Tamberin"}
+        assert (sum (strcmp (functions, name{1})) == 1,
+                "lookfor %s lists %s other than once", word{1}, name{1});
+      endfor
     endfor
+    for name = {"Vorlisk", "Tamberin"}
+      assert (! isempty (strfind (evalc (["help " name{1}]), ["version " version])),
+              "help %s does not show version %s", name{1}, version);
+    endfor
+    ## The demonstration comes with the package.
+    assert (strncmp (which ("colorchecker"), prefix, numel (prefix)),
+            "colorchecker is '%s', not the package's", which ("colorchecker"));
+    shown = evalc ("colorchecker");
+    assert (! isempty (strfind (shown, "Colour-checker chart")), "colorchecker printed:\n%s", shown);
 
     ## pkg test prints its summary; a failure shows as a FAIL count.
     tested = evalc ('pkg ("test", "vorlisk-tamberin")');

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the release (scripts/build-all.sh) twice from scratch, from two
-# copies of this working tree in two folders of different names and depths,
-# and checks that the two dist/ folders are byte for byte the same: every
-# deliverable, help file, text, archive and SHA256SUMS. A difference means
-# that a build folder, a time or the order of a listing got into a file.
+# Builds the release (scripts/build-all.sh) twice from scratch, in two git
+# checkouts of this working tree's tracked files in two folders of different
+# names and depths, and checks that the two dist/ folders are byte for byte
+# the same: every deliverable, help file, text, archive and SHA256SUMS. A
+# difference means that a build folder, a time or the order of a listing got
+# into a file. The second checkout also holds untracked files (under
+# kernels/, help/ and demo/), which the release must leave out: were one
+# packaged, the two dist/ folders would differ.
 #
 #   tests/reproducible/check_reproducible_release.sh
 #
@@ -13,14 +16,15 @@ set -euo pipefail
 repository=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
 copies=("$scratch/one/vorlisk" "$scratch/second-build/of/the-same-sources")
+untracked=(kernels/untracked-note.txt help/Draft.m demo/draft.m)
 
 for copy in "${copies[@]}"; do
-  mkdir -p "$copy"
-  # The working tree as it is (tracked and untracked files, without what
-  # git ignores, such as build/ and dist/).
-  git -C "$repository" ls-files -z --cached --others --exclude-standard |
-    (cd "$repository" && tar --null -T - --ignore-failed-read -cf - 2>/dev/null) |
-    tar -x -C "$copy"
+  "$repository/tests/release/make_checkout.sh" "$repository" "$copy"
+done
+for file in "${untracked[@]}"; do
+  echo "% an untracked file in $scratch" >"${copies[1]}/$file"
+done
+for copy in "${copies[@]}"; do
   echo "=== release build in $copy"
   "$copy/scripts/build-all.sh" >/dev/null
 done
@@ -29,7 +33,8 @@ first=${copies[0]}/dist
 second=${copies[1]}/dist
 if differences=$(diff -r -q "$first" "$second"); then
   count=$(find "$first" -type f | wc -l)
-  echo "The two release builds are byte-identical: $count files in dist/"
+  echo "The two release builds are byte-identical: $count files in dist/, none of" \
+       "the ${#untracked[@]} untracked files in the second among them"
   rm -rf "$scratch"
   exit 0
 fi
