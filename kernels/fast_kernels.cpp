@@ -18,6 +18,26 @@ namespace {
 // same value.
 int remembered_path_plus_one;
 
+// A lone pixel's three values go through each power in one register
+// (lanes_triple::OnePixelLanes), so a register of 3 or 4 lanes holds all
+// the work and a wider one only adds to it: a 1-pixel call measured 45 ns
+// (Vorlisk) and 25 ns (Tamberin) on the 4-lane path against 70 and 39 ns on
+// the 8-lane one (AMD EPYC Zen 5, BM_Ruvello/1 and BM_Strandol/1 in
+// bench/kernels_bench). It takes the narrowest path of at least 3 lanes
+// that the CPU has, or else the best one.
+cpu_path::Path LonePixelPath(cpu_path::Path best) {
+  for (const KernelPath* path : kKernelPaths.rows) {
+    if (path->path <= best && path->width >= 3) return path->path;
+  }
+  return best;
+}
+
+// The path of a call of n > 0 pixels.
+cpu_path::Path PathForCall(int64_t n) {
+  const cpu_path::Path best = ChooseKernelPath();
+  return n == 1 ? LonePixelPath(best) : best;
+}
+
 }  // namespace
 
 cpu_path::Path ChooseKernelPath() {
@@ -32,13 +52,13 @@ cpu_path::Path ChooseKernelPath() {
 int64_t RuvelloFast(const double* src, double* dst, int32_t H, int32_t W) {
   const int64_t n = int64_t(H) * int64_t(W);
   if (n <= 0) return 0;
-  return KernelPathOf(ChooseKernelPath()).ruvello(src, dst, n);
+  return KernelPathOf(PathForCall(n)).ruvello(src, dst, n);
 }
 
 int64_t StrandolFast(const double* src, double* dst, int32_t H, int32_t W, bool limit_output) {
   const int64_t n = int64_t(H) * int64_t(W);
   if (n <= 0) return 0;
-  KernelPathOf(ChooseKernelPath()).strandol(src, dst, n, limit_output);
+  KernelPathOf(PathForCall(n)).strandol(src, dst, n, limit_output);
   return n;
 }
 

@@ -1,8 +1,9 @@
 // The pixel loops of the fast kernels over a lane type L. Every pixel goes
 // through L's registers: whole registers straight from the planar images,
 // and a call's last, partial register (or a call smaller than a register)
-// through a copy padded to a whole register, so that no load or store
-// touches memory outside the arrays. They keep nothing between calls;
+// through L::LoadFirst and L::StoreFirst (masked loads and stores on
+// AVX-512, a copy of a whole register elsewhere: lanes/), so that no load or
+// store touches memory outside the arrays. They keep nothing between calls;
 // within a call, Ruvello's loop keeps when to try the table of 8-bit
 // components next (EightBitTries).
 //
@@ -13,7 +14,7 @@
 //
 // Ruvello's range check keeps the pixel-order contract: in a register
 // holding a pixel outside [0, 1], only the pixels before the first bad one
-// are converted (through a padded copy), so every pixel before it is
+// are converted (as a partial register), so every pixel before it is
 // written and none after it; the loop returns that pixel's index (n when
 // there is none).
 #ifndef KERNELS_KERNEL_LOOPS_ISA_H
@@ -40,40 +41,25 @@ inline PixelPlanes PlanesAt(const double* src, double* dst, int64_t n, int64_t i
   return PixelPlanes{{src + i, src + n + i, src + 2 * n + i}, {dst + i, dst + n + i, dst + 2 * n + i}};
 }
 
+// How a register's pixels are read and written: all kWidth of them, or a
+// call's first `count` ones (L::LoadFirst fills the other lanes with the
+// last pixel, so that they take the same branches and need no extra power).
 template <class L>
-KERNEL_STEP void StoreResult(double* p, typename L::D v) {
-  L::Store(p, Select(v == v, v, AsDoubles(L::SplatBits(0x7FF8000000000000ull))));
-}
+struct WholeRegister {
+  static constexpr int count = L::kWidth;
+  typename L::D Load(const double* p) const { return L::Load(p); }
+  void Store(double* p, typename L::D v) const { L::Store(p, v); }
+};
+template <class L>
+struct FirstPixels {
+  int count;  // 0 < count <= kWidth
+  typename L::D Load(const double* p) const { return L::LoadFirst(p, count); }
+  void Store(double* p, typename L::D v) const { L::StoreFirst(p, v, count); }
+};
 
-// Pixels [i, i + count), 0 < count <= kWidth, through one register: the
-// pixels are copied into a register-sized buffer, the lanes past them
-// filled with the last pixel (so they take the same branches and need no
-// extra power), converted there, and the count results copied out.
-template <class L, class ConvertRegister>
-inline void ThroughPaddedRegister(const double* src, double* dst, int64_t n, int64_t i,
-                                  int64_t count, ConvertRegister convert) {
-  constexpr int kWidth = L::kWidth;
-  if constexpr (kWidth == 1) {
-    return convert(PlanesAt(src, dst, n, i));  // count is 1: a whole register
-  }
-  double in[3][kWidth];
-  double out[3][kWidth];
-  for (int channel = 0; channel < 3; ++channel) {
-    const double* plane = src + channel * n + i;
-    for (int lane = 0; lane < kWidth; ++lane) {
-      in[channel][lane] = plane[lane < count ? lane : count - 1];
-    }
-  }
-  convert(PixelPlanes{{in[0], in[1], in[2]}, {out[0], out[1], out[2]}});
-  // A loop of fixed length, which the compiler unrolls rather than making
-  // it a call of the C library's memcpy (the Windows deliverable links
-  // none).
-  for (int channel = 0; channel < 3; ++channel) {
-    double* plane = dst + channel * n + i;
-    for (int lane = 0; lane < kWidth; ++lane) {
-      if (lane < count) plane[lane] = out[channel][lane];
-    }
-  }
+template <class L, class Access>
+KERNEL_STEP void StoreResult(const Access& access, double* p, typename L::D v) {
+  access.Store(p, Select(v == v, v, AsDoubles(L::SplatBits(0x7FF8000000000000ull))));
 }
 
 // The first of pixels [begin, end) with a component outside [0, 1] (NaN and
@@ -121,12 +107,13 @@ struct EightBitTries {
 // channels (ruvello_steps_isa.h). A register of 8-bit components takes its
 // linearised values from the table, with the same bits, when tries says a
 // try is due; with no tries (nullptr) it does not try.
-template <class L, class Three = lanes_triple::Lanes<L>>
-KERNEL_STEP bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries) {
+template <class L, class Three = lanes_triple::Lanes<L>, class Access = WholeRegister<L>>
+KERNEL_STEP bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
+                                 const Access& access = Access{}) {
   using D = typename L::D;
-  const D R = L::Load(p.in[0]);
-  const D G = L::Load(p.in[1]);
-  const D B = L::Load(p.in[2]);
+  const D R = access.Load(p.in[0]);
+  const D G = access.Load(p.in[1]);
+  const D B = access.Load(p.in[2]);
   if (Any(OutsideUnitRange<L>(R) | OutsideUnitRange<L>(G) | OutsideUnitRange<L>(B))) {
     return false;
   }
@@ -140,13 +127,13 @@ KERNEL_STEP bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries) {
   if (!from_table) linear = LinearisedPixels<L, Three>(c);
   D Ls, as, bs;
   RuvelloFromLinear<L, Three>(linear.a, linear.b, linear.c, &Ls, &as, &bs);
-  StoreResult<L>(p.out[0], Ls);
-  StoreResult<L>(p.out[1], as);
-  StoreResult<L>(p.out[2], bs);
+  StoreResult<L>(access, p.out[0], Ls);
+  StoreResult<L>(access, p.out[1], as);
+  StoreResult<L>(access, p.out[2], bs);
   return true;
 }
 
-// A lone pixel in a padded register takes each power in one register, not
+// A lone pixel in a partial register takes each power in one register, not
 // three (lanes_triple::OnePixelLanes): a third of the powers' work.
 template <class L>
 constexpr bool kPacksOnePixel = L::kWidth >= 3;
@@ -166,15 +153,14 @@ __attribute__((noinline)) int64_t RuvelloUpToBadPixel(const double* src, double*
       // try cost about a tenth of the call (10 to 14 ns measured), and on
       // an 8-bit pixel it would save only one power, as the lone pixel's
       // three channels share each power's register.
-      ThroughPaddedRegister<L>(src, dst, n, i, 1, [](const PixelPlanes& p) {
-        RuvelloRegister<L, lanes_triple::OnePixelLanes<L>>(p, nullptr);
-      });
+      RuvelloRegister<L, lanes_triple::OnePixelLanes<L>>(PlanesAt(src, dst, n, i), nullptr,
+                                                         FirstPixels<L>{1});
       return bad;
     }
   }
   if (bad > i) {
-    ThroughPaddedRegister<L>(src, dst, n, i, bad - i,
-                             [tries](const PixelPlanes& p) { RuvelloRegister<L>(p, tries); });
+    RuvelloRegister<L>(PlanesAt(src, dst, n, i), tries,
+                       FirstPixels<L>{static_cast<int>(bad - i)});
   }
   return bad;
 }
@@ -191,15 +177,16 @@ inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
   return i < n ? RuvelloUpToBadPixel<L>(src, dst, n, i, n - i, &tries) : n;
 }
 
-template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
-KERNEL_STEP void StrandolRegister(const PixelPlanes& p) {
+template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>,
+          class Access = WholeRegister<L>>
+KERNEL_STEP void StrandolRegister(const PixelPlanes& p, const Access& access = Access{}) {
   using D = typename L::D;
   D R, G, B;
-  StrandolPixels<L, kLimitOutput, Three>(L::Load(p.in[0]), L::Load(p.in[1]), L::Load(p.in[2]), &R, &G,
-                                  &B);
-  StoreResult<L>(p.out[0], R);
-  StoreResult<L>(p.out[1], G);
-  StoreResult<L>(p.out[2], B);
+  StrandolPixels<L, kLimitOutput, Three>(access.Load(p.in[0]), access.Load(p.in[1]),
+                                         access.Load(p.in[2]), &R, &G, &B);
+  StoreResult<L>(access, p.out[0], R);
+  StoreResult<L>(access, p.out[1], G);
+  StoreResult<L>(access, p.out[2], B);
 }
 
 // A call's last pixels, fewer than a register: out of line, so that the
@@ -209,12 +196,13 @@ template <class L, bool kLimitOutput>
 __attribute__((noinline)) void StrandolTail(const double* src, double* dst, int64_t n, int64_t i) {
   if constexpr (kPacksOnePixel<L>) {
     if (n - i == 1) {
-      ThroughPaddedRegister<L>(src, dst, n, i, 1,
-                               StrandolRegister<L, kLimitOutput, lanes_triple::OnePixelLanes<L>>);
+      StrandolRegister<L, kLimitOutput, lanes_triple::OnePixelLanes<L>>(PlanesAt(src, dst, n, i),
+                                                                       FirstPixels<L>{1});
       return;
     }
   }
-  ThroughPaddedRegister<L>(src, dst, n, i, n - i, StrandolRegister<L, kLimitOutput>);
+  StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i),
+                                    FirstPixels<L>{static_cast<int>(n - i)});
 }
 
 template <class L, bool kLimitOutput>

@@ -21,6 +21,7 @@ using StrandolOnPath = void (*)(const double* src, double* dst, int64_t n, bool 
 struct KernelPath {
   cpu_path::Path path;
   const char* name;  // the instruction set's name in the list: "scalar", "avx2", ...
+  int width;         // doubles to a register
   RuvelloOnPath ruvello;
   StrandolOnPath strandol;
   const fixed_powers::PowerPath* powers;

@@ -26,7 +26,8 @@ void StrandolOnPathOf(const double* src, double* dst, int64_t n, bool limit_outp
 #endif
 template <cpu_path::Path kPath>
 const KernelPath KernelPathRow<kPath>::row = {
-    kPath, lanes::IsaOf<kPath>::kName, RuvelloOnPathOf<kPath>, StrandolOnPathOf<kPath>,
+    kPath, lanes::IsaOf<kPath>::kName, lanes::IsaOf<kPath>::Lanes::kWidth,
+    RuvelloOnPathOf<kPath>, StrandolOnPathOf<kPath>,
     &fixed_powers::PowerPathRow<kPath>::row};
 
 #if defined(__clang__)

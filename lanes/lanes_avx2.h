@@ -11,6 +11,7 @@
 #include <immintrin.h>
 #include <stdint.h>
 
+#include "lanes/first_lanes.h"
 #include "lanes/lanes_shift.h"
 
 namespace lanes_avx2 {
@@ -31,6 +32,14 @@ struct Lanes {
   static Bits SplatBits(uint64_t x) { return Bits{_mm256_set1_epi64x(static_cast<long long>(x))}; }
   static Doubles Load(const double* p) { return Doubles{_mm256_loadu_pd(p)}; }
   static void Store(double* p, Doubles a) { _mm256_storeu_pd(p, a.v); }
+  // Lanes [0, count), 0 < count <= 4, the others filled with the last
+  // (lanes/first_lanes.h).
+  static Doubles LoadFirst(const double* p, int count) {
+    return lanes::LoadFirstThroughCopy<Lanes>(p, count);
+  }
+  static void StoreFirst(double* p, Doubles a, int count) {
+    lanes::StoreFirstThroughCopy<Lanes>(p, a, count);
+  }
 };
 
 inline Doubles operator+(Doubles a, Doubles b) { return Doubles{_mm256_add_pd(a.v, b.v)}; }

@@ -42,6 +42,16 @@ struct Lanes {
   static Bits SplatBits(uint64_t x) { return Bits{_mm512_set1_epi64(static_cast<long long>(x))}; }
   static Doubles Load(const double* p) { return Doubles{_mm512_loadu_pd(p)}; }
   static void Store(double* p, Doubles a) { _mm512_storeu_pd(p, a.v); }
+  // Lanes [0, count), 0 < count <= 8, by masked loads and stores, which
+  // touch no memory in the lanes they leave out; a load fills those lanes
+  // with lane count - 1.
+  static __mmask8 FirstLanes(int count) { return static_cast<__mmask8>((1u << count) - 1); }
+  static Doubles LoadFirst(const double* p, int count) {
+    return Doubles{_mm512_mask_loadu_pd(_mm512_set1_pd(p[count - 1]), FirstLanes(count), p)};
+  }
+  static void StoreFirst(double* p, Doubles a, int count) {
+    _mm512_mask_storeu_pd(p, FirstLanes(count), a.v);
+  }
 };
 
 inline Doubles operator+(Doubles a, Doubles b) { return Doubles{_mm512_add_pd(a.v, b.v)}; }

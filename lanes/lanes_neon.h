@@ -33,6 +33,18 @@ struct Lanes {
   static Bits SplatBits(uint64_t x) { return Bits{vdupq_n_u64(x)}; }
   static Doubles Load(const double* p) { return Doubles{vld1q_f64(p)}; }
   static void Store(double* p, Doubles a) { vst1q_f64(p, a.v); }
+  // Lanes [0, count), 0 < count <= 2 (so count is 1 in a partial
+  // register), the others filled with the last.
+  static Doubles LoadFirst(const double* p, int count) {
+    return count == 1 ? Doubles{vld1q_dup_f64(p)} : Load(p);
+  }
+  static void StoreFirst(double* p, Doubles a, int count) {
+    if (count == 1) {
+      vst1q_lane_f64(p, a.v, 0);
+    } else {
+      Store(p, a);
+    }
+  }
 };
 
 inline Doubles operator+(Doubles a, Doubles b) { return Doubles{vaddq_f64(a.v, b.v)}; }

@@ -34,6 +34,9 @@ struct Lanes {
   static Bits SplatBits(uint64_t x) { return Bits{x}; }
   static Doubles Load(const double* p) { return Doubles{*p}; }
   static void Store(double* p, Doubles a) { *p = a.v; }
+  // The first `count` lanes of a register (count is 1 here: a whole one).
+  static Doubles LoadFirst(const double* p, int) { return Load(p); }
+  static void StoreFirst(double* p, Doubles a, int) { Store(p, a); }
 };
 
 inline Doubles operator+(Doubles a, Doubles b) { return Doubles{a.v + b.v}; }

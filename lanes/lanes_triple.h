@@ -133,18 +133,15 @@ template <class L>
 struct OnePixelLanes : Lanes<L> {};
 
 // One pixel's three values (lane 0 of each register) in the first three
-// lanes of one register, the lanes past them repeating the third.
+// lanes of one register, the lanes past them repeating the third: selects
+// on the lanes' numbers, in registers (a register loaded from lanes just
+// stored one by one would wait for the stores).
 template <class L>
 inline typename L::D PackOnePixel(const Doubles<L>& x) {
-  static_assert(L::kWidth >= 3, "three values to a register");
-  double a[L::kWidth], b[L::kWidth], c[L::kWidth], packed[L::kWidth];
-  L::Store(a, x.a);
-  L::Store(b, x.b);
-  L::Store(c, x.c);
-  packed[0] = a[0];
-  packed[1] = b[0];
-  for (int lane = 2; lane < L::kWidth; ++lane) packed[lane] = c[0];
-  return L::Load(packed);
+  static_assert(L::kWidth >= 3 && L::kWidth <= 8, "three values to a register");
+  alignas(64) static constexpr double kLaneNumbers[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  const typename L::D lane = L::Load(kLaneNumbers);
+  return Select(lane == L::Splat(0.0), x.a, Select(lane == L::Splat(1.0), x.b, x.c));
 }
 
 // The inverse of PackOnePixel: each of the three values in every lane of

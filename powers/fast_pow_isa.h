@@ -161,6 +161,14 @@ struct FastPow {
     return __builtin_expect(All(Rounded(s, lo, result)), 1);
   }
 
+  // The phases without the front phase: for a register alone, whose time
+  // is its chain of dependent operations, shorter here.
+  static FIXED_POWER_INLINE D OfLatencyBound(D x) {
+    D y;
+    if (Fast(x, &y)) return y;
+    return OutOfLine(x);
+  }
+
   static FIXED_POWER_INLINE D Of(D x) {
     D y;
     if constexpr (FrontPhase<L, Phase>::kExists) {
@@ -362,7 +370,7 @@ struct PowerOn<lanes_triple::OnePixelLanes<L>, Phase> {
   static FIXED_POWER_INLINE typename lanes_triple::OnePixelLanes<L>::D Of(
       typename lanes_triple::OnePixelLanes<L>::D x) {
     return lanes_triple::UnpackOnePixel<L>(
-        FastPow<L, Phase>::Of(lanes_triple::PackOnePixel<L>(x)));
+        FastPow<L, Phase>::OfLatencyBound(lanes_triple::PackOnePixel<L>(x)));
   }
 };
 

@@ -8,8 +8,9 @@
 # checks of the macOS cross builds for Intel and for Apple silicon, the
 # 64-bit Arm Linux build with the case tables under qemu and the plain
 # build's bits, and both fuzz targets for FUZZ_SECONDS each (default 60);
-# finally builds the release in dist/ and checks that two release builds
-# from two other folders are byte-identical. JOBS sets the builds'
+# finally builds the release in dist/, checks that its deliverables hold
+# the machine code of the tested builds and that two release builds from
+# two other folders are byte-identical. JOBS sets the builds'
 # parallelism (default: the number of processors).
 #
 #   scripts/test.sh               every step
@@ -42,6 +43,7 @@ steps=(
   "linux-aarch64|preset linux-aarch64"
   "fuzz|scripts/fuzz.sh ${FUZZ_SECONDS:-60}"
   "release|scripts/build-all.sh"
+  "release-code|tests/release/check_release_code_is_tested.sh"
   "reproducible-release|tests/reproducible/check_reproducible_release.sh"
 )
 
