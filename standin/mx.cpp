@@ -197,3 +197,5 @@ double* mxGetPi(const mxArray* array) { return static_cast<double*>(array->imag)
 void* mxGetData(const mxArray* array) { return array->real; }
 
 long standin_LiveArrayCount(void) { return g_live_arrays.load(); }
+
+void standin_KeepFreedBlocks(int keep) { standin::KeepFreedBlocks(keep != 0); }

@@ -2,6 +2,7 @@
 
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 
 #if !defined(_WIN32)
 #include <sys/mman.h>
@@ -12,9 +13,11 @@ namespace standin {
 
 #if defined(_WIN32)
 
-// Windows commits calloc's large blocks lazily too; there are no guard pages.
+// Windows commits calloc's large blocks lazily too; there are no guard pages
+// (and no kept blocks: the benchmarks run on Linux).
 void* AllocateBlock(size_t bytes) { return calloc(bytes == 0 ? 1 : bytes, 1); }
 void FreeBlock(void* block, size_t) { free(block); }
+void KeepFreedBlocks(bool) {}
 
 #else
 
@@ -35,10 +38,37 @@ Layout LayoutFor(size_t bytes) {
   return {page, span, span - aligned};
 }
 
+// The one freed large block kept for reuse (standin_KeepFreedBlocks).
+struct KeptBlock {
+  bool keeping = false;
+  void* block = nullptr;
+  size_t bytes = 0;
+};
+KeptBlock kept;
+
+void Unmap(void* block, size_t bytes) {
+  const Layout layout = LayoutFor(bytes);
+  char* base = static_cast<char*>(block) - layout.offset - layout.page;
+  munmap(base, layout.span + 2 * layout.page);
+}
+
 }  // namespace
+
+void KeepFreedBlocks(bool keep) {
+  kept.keeping = keep;
+  if (!keep && kept.block != nullptr) {
+    Unmap(kept.block, kept.bytes);
+    kept.block = nullptr;
+  }
+}
 
 void* AllocateBlock(size_t bytes) {
   if (bytes < kMappedBlockBytes) return calloc(bytes == 0 ? 1 : bytes, 1);
+  if (kept.block != nullptr && kept.bytes == bytes) {
+    void* block = kept.block;
+    kept.block = nullptr;
+    return memset(block, 0, bytes);
+  }
   const Layout layout = LayoutFor(bytes);
   if (layout.span > SIZE_MAX - 2 * layout.page) return nullptr;
   // MAP_NORESERVE: the kernel's overcommit heuristic would refuse a single
@@ -61,9 +91,13 @@ void FreeBlock(void* block, size_t bytes) {
     return;
   }
   if (block == nullptr) return;
-  const Layout layout = LayoutFor(bytes);
-  char* base = static_cast<char*>(block) - layout.offset - layout.page;
-  munmap(base, layout.span + 2 * layout.page);
+  if (kept.keeping) {
+    if (kept.block != nullptr) Unmap(kept.block, kept.bytes);
+    kept.block = block;
+    kept.bytes = bytes;
+    return;
+  }
+  Unmap(block, bytes);
 }
 
 #endif

@@ -21,6 +21,10 @@ void* AllocateBlock(size_t bytes);
 // Releases a block from AllocateBlock; `bytes` is the size it was made with.
 void FreeBlock(void* block, size_t bytes);
 
+// Whether a freed large block is kept for the next of its size
+// (standin_KeepFreedBlocks).
+void KeepFreedBlocks(bool keep);
+
 }  // namespace standin
 
 #endif  // STANDIN_STORAGE_H

@@ -64,6 +64,29 @@ TEST(LargeArrayTest, TheHostReservesWithoutCommittingAndGuardsBothEnds) {
   EXPECT_DEATH(first_page[-1] = 3, "");
 }
 
+// The benchmarks' kept block (standin_KeepFreedBlocks): the next array of
+// the same size gets the freed block back, zeroed and still guarded; one of
+// another size does not.
+TEST(LargeArrayTest, AKeptBlockComesBackZeroedAndGuarded) {
+  standin_KeepFreedBlocks(1);
+  const std::vector<int> dims = {1024, 1024, 3};  // 24 MiB: a mapped block
+  double* freed;
+  size_t count;
+  {
+    Array first = MakeArray(kDoubleClass, dims);
+    freed = mxGetPr(first.get());
+    count = mxGetNumberOfElements(first.get());
+    std::fill(freed, freed + count, 7.0);
+  }
+  Array again = MakeArray(kDoubleClass, dims);
+  EXPECT_EQ(mxGetPr(again.get()), freed);
+  EXPECT_TRUE(std::all_of(freed, freed + count, [](double v) { return v == 0.0; }));
+  EXPECT_DEATH(freed[count] = 3, "");
+  Array other = MakeArray(kDoubleClass, {1024, 1025, 3});
+  EXPECT_NE(mxGetPr(other.get()), freed);
+  standin_KeepFreedBlocks(0);
+}
+
 TEST(LargeArrayTest, RangeFailureAtTheFirstPixelIsFoundInEveryPlane) {
   // Pixel 0's G or B component is outside [0, 1]; it sits at element n or
   // 2n (2n beyond 32 bits in every shape, n in two of them). Only a kernel

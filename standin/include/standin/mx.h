@@ -93,6 +93,13 @@ STANDIN_API int standin_ArraysCreatedInLastCall(void);
 // Arrays alive in the whole process (created and not yet destroyed).
 STANDIN_API long standin_LiveArrayCount(void);
 
+// For benchmarks: with `keep` nonzero, a large data block that is freed is
+// kept, and the next array of the same size reuses it (zeroed again, as a
+// new array is), so that a call's result lies in memory a call before it
+// already touched: its time then holds no first-touch page faults. One
+// block is kept at a time, per process; 0 releases it. Not thread-safe.
+STANDIN_API void standin_KeepFreedBlocks(int keep);
+
 #ifdef __cplusplus
 }
 #endif
