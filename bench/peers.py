@@ -82,6 +82,27 @@ def run_breakdown(binary, min_time):
     return values
 
 
+def run_plugin_bench(binary, pixel_file, min_time):
+    """The plug-in files through the stand-in host at 4 Mpixel (plugin_bench)."""
+    env = dict(os.environ, COLOUR_BENCH_PIXELS=pixel_file)
+    out = subprocess.run(
+        [binary, "--benchmark_format=json", "--benchmark_min_time=%g" % max(min_time, 1.0),
+         "--benchmark_repetitions=%d" % REPETITIONS, "--benchmark_report_aggregates_only=true"],
+        env=env, check=True, capture_output=True, text=True).stdout
+    return {b["run_name"]: b["ns_per_pixel"] * 1e9 for b in json.loads(out)["benchmarks"]
+            if b.get("aggregate_name") == "median" and "ns_per_pixel" in b}
+
+
+def arm_estimate():
+    """The markdown section of bench/arm_estimate.py (llvm-mca's estimate of the
+    64-bit Arm paths), or None where its tools are missing."""
+    script = os.path.join(ROOT, "bench", "arm_estimate.py")
+    if not os.path.exists(script):
+        return None
+    done = subprocess.run([sys.executable, script], capture_output=True, text=True)
+    return done.stdout if done.returncode == 0 else None
+
+
 def load_pixels(pixel_file):
     with open(pixel_file, "rb") as f:
         n = int(np.fromfile(f, dtype=np.int64, count=1)[0])
@@ -336,7 +357,55 @@ def eight_bit_lines(results):
     return lines
 
 
-def write_report(results, breakdown, max_pixels, machine, command, docs):
+def fastest_path(results, benchmark, n):
+    """The fastest of our paths that ran `benchmark` at n pixels: (label, ns)."""
+    ran = [(results[("%s/%s" % (benchmark, path), n)], label) for label, path in PATH_ROWS[:3]
+           if ("%s/%s" % (benchmark, path), n) in results]
+    return (min(ran)[1], min(ran)[0]) if ran else (None, None)
+
+
+def summary_lines(results, plugins):
+    """Our fastest path against the reference kernel and OpenCV at 65536 pixels,
+    and the plug-in files against the reference build's at 4 Mpixel."""
+    n = 65536
+    lines = ["## In short", "",
+             "At %d pixels (in cache), our fastest path against the reference kernel (the"
+             " same steps with the platform's `pow`) and against OpenCV's `cvtColor` in float32"
+             " on one thread, on the same pixels:" % n, "",
+             "| conversion | our fastest path | ns per pixel | reference ns | times as fast"
+             " | OpenCV float32 ns | ours / OpenCV |", "|---|---|---:|---:|---:|---:|---:|"]
+    for label, benchmark, cv in (("Vorlisk", "BM_Ruvello", "BM_OpenCv/Ruvello_peer"),
+                                 ("Tamberin", "BM_Strandol", "BM_OpenCv/Strandol_peer"),
+                                 ("Vorlisk, 8-bit pixels", "BM_Ruvello8Bit", None)):
+        path, ours = fastest_path(results, benchmark, n)
+        ref = results.get(("%s/reference" % benchmark, n))
+        opencv = results.get((cv, n)) if cv else None
+        if ours and ref:
+            lines.append("| %s | %s | %.2f | %.1f | %.1f | %s | %s |" % (
+                label, path, ours, ref, ref / ours, "%.2f" % opencv if opencv else "-",
+                "%.2f" % (ours / opencv) if opencv else "-"))
+    lines.append("")
+    if plugins:
+        lines += ["Through the plug-in files themselves (`bench/plugin_bench`: the stand-in host"
+                  " calls the deliverable, gateway and floating-point environment included, on a"
+                  " 2048x2048x3 image of the same pixels, into a result block the call before"
+                  " touched, zeroed again as a new array is), against the reference build's"
+                  " files:", "",
+                  "| plug-in | ns per pixel | reference build ns | times as fast |",
+                  "|---|---:|---:|---:|"]
+        for name in ("Vorlisk", "Tamberin"):
+            ours = plugins.get("BM_Plugin/%s_deliverable" % name)
+            ref = plugins.get("BM_Plugin/%s_reference" % name)
+            if ours and ref:
+                lines.append("| %s | %.2f | %.1f | %.1f |" % (name, ours, ref, ref / ours))
+        lines += ["", "At this size the planes no longer fit in the caches: every call reads 96 MB"
+                  " and writes 96 MB (and the host zeroes the new result first), so memory takes a"
+                  " share of the time that the in-cache figures above do not show.", ""]
+    return lines
+
+
+def write_report(results, breakdown, max_pixels, machine, command, docs, plugins=None,
+                 arm=None):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -385,10 +454,13 @@ def write_report(results, breakdown, max_pixels, machine, command, docs):
     os.makedirs(docs, exist_ok=True)
     fig.savefig(os.path.join(docs, "performance.png"), dpi=110)
     lines += ["![ns per pixel against image size](performance.png)", ""]
+    lines[5:5] = summary_lines(results, plugins or {})
     lines += small_call_lines(results)
     lines += out_of_gamut_lines(results)
     lines += eight_bit_lines(results)
     lines += breakdown_lines(results, breakdown)
+    if arm:
+        lines += arm.rstrip("\n").split("\n") + [""]
     lines += ["The measurements that led to this design, each side by side with the code before"
               " it, are in [performance-history.md](performance-history.md).", ""]
     with open(os.path.join(docs, "performance.md"), "w") as f:
@@ -420,7 +492,14 @@ def main():
         del srgb, lab
         print("running octave", file=sys.stderr)
         results.update(run_octave(pixel_file, args.max_pixels))
-    write_report(results, breakdown, args.max_pixels, machine_description(), command, args.docs)
+        plugins = {}
+        if os.path.exists(os.path.join(BUILD, "plugin_bench")):
+            print("running plugin_bench", file=sys.stderr)
+            plugins = run_plugin_bench(os.path.join(BUILD, "plugin_bench"), pixel_file,
+                                       args.min_time)
+    print("running the Arm estimate", file=sys.stderr)
+    write_report(results, breakdown, args.max_pixels, machine_description(), command, args.docs,
+                 plugins, arm_estimate())
     print("wrote", os.path.join(args.docs, "performance.md"), file=sys.stderr)
 
 

@@ -5,9 +5,14 @@
 // pixels. The result arrays reuse the last call's block (the stand-in keeps
 // it, zeroed again as a new array is), so that neither side's time holds
 // the first-touch page faults of a new 96 MB array. Reports ns per pixel.
+//
+// COLOUR_PLUGIN_DIR and COLOUR_REFERENCE_PLUGIN_DIR, when set, name other
+// folders of the two builds' files (another commit's, for a side-by-side
+// run: bench/compare_builds.py).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,12 +25,14 @@ namespace {
 constexpr int kSide = 2048;
 constexpr int64_t kPixels = int64_t(kSide) * kSide;
 
-const char* const kFiles[2][2] = {
-    {DELIVERABLE_DIR "/Vorlisk." DELIVERABLE_SUFFIX,
-     REFERENCE_VARIANT_DIR "/Vorlisk." DELIVERABLE_SUFFIX},
-    {DELIVERABLE_DIR "/Tamberin." DELIVERABLE_SUFFIX,
-     REFERENCE_VARIANT_DIR "/Tamberin." DELIVERABLE_SUFFIX},
-};
+// The file of plug-in 0 (Vorlisk) or 1 (Tamberin) of build 0 (the
+// deliverable) or 1 (the reference build).
+std::string FileOf(int plugin, int build) {
+  const char* variable = build == 0 ? "COLOUR_PLUGIN_DIR" : "COLOUR_REFERENCE_PLUGIN_DIR";
+  const char* folder = std::getenv(variable);
+  if (folder == nullptr) folder = build == 0 ? DELIVERABLE_DIR : REFERENCE_VARIANT_DIR;
+  return std::string(folder) + (plugin == 0 ? "/Vorlisk." : "/Tamberin.") + DELIVERABLE_SUFFIX;
+}
 
 // An H x W x 3 array of the shared sRGB pixels, or of their L*a*b* values.
 mxArray* ImageOf(bool lab) {
@@ -40,7 +47,7 @@ mxArray* ImageOf(bool lab) {
 
 // plugin: 0 Vorlisk, 1 Tamberin; build: 0 the deliverable, 1 the reference.
 void BM_Plugin(benchmark::State& state, int plugin, int build) {
-  const standin::Plugin file(kFiles[plugin][build]);
+  const standin::Plugin file(FileOf(plugin, build));
   if (!file.loaded()) return state.SkipWithError(file.error().c_str());
   mxArray* input = ImageOf(plugin == 1);
   standin_KeepFreedBlocks(1);

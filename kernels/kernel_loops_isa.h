@@ -38,7 +38,8 @@ struct PixelPlanes {
 };
 
 inline PixelPlanes PlanesAt(const double* src, double* dst, int64_t n, int64_t i) {
-  return PixelPlanes{{src + i, src + n + i, src + 2 * n + i}, {dst + i, dst + n + i, dst + 2 * n + i}};
+  return PixelPlanes{{src + i, src + n + i, src + 2 * n + i},
+                     {dst + i, dst + n + i, dst + 2 * n + i}};
 }
 
 // How a register's pixels are read and written: all kWidth of them, or a
@@ -46,7 +47,6 @@ inline PixelPlanes PlanesAt(const double* src, double* dst, int64_t n, int64_t i
 // last pixel, so that they take the same branches and need no extra power).
 template <class L>
 struct WholeRegister {
-  static constexpr int count = L::kWidth;
   typename L::D Load(const double* p) const { return L::Load(p); }
   void Store(double* p, typename L::D v) const { L::Store(p, v); }
 };
@@ -140,8 +140,8 @@ constexpr bool kPacksOnePixel = L::kWidth >= 3;
 
 // Pixels [i, i + count), count <= kWidth, one register's worth at most:
 // converts those before the first pixel out of range, if any, and returns
-// its index (i + count when there is none).
-// Out of line, as StrandolTail is.
+// its index (i + count when there is none). Out of line, for the reason
+// StrandolTail is.
 template <class L>
 __attribute__((noinline)) int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n,
                                                       int64_t i, int64_t count,

@@ -59,17 +59,27 @@ FIXED_POWER_OUT_OF_LINE typename L::D CubeGeneral(typename L::D s) {
 template <class L>
 FIXED_POWER_INLINE typename L::D Cube(typename L::D s);
 
-// The registers of the rare case (a group of three: each register on its
-// own, out of line).
+// The registers of the rare case, out of line, one at a time; the results
+// through memory.
+template <class L>
+FIXED_POWER_OUT_OF_LINE void CubeEach3(typename L::D a, typename L::D b, typename L::D c,
+                                       typename L::D* a_out, typename L::D* b_out,
+                                       typename L::D* c_out) {
+  *a_out = Cube<L>(a);
+  *b_out = Cube<L>(b);
+  *c_out = Cube<L>(c);
+}
+
 template <class L>
 struct CubeOutOfLine {
   static typename L::D Of(typename L::D s) { return CubeGeneral<L>(s); }
 };
 template <class L>
 struct CubeOutOfLine<lanes_triple::Lanes<L>> {
-  using Three = lanes_triple::Lanes<L>;
-  static FIXED_POWER_OUT_OF_LINE typename Three::D Of(typename Three::D s) {
-    return typename Three::D{Cube<L>(s.a), Cube<L>(s.b), Cube<L>(s.c)};
+  static typename lanes_triple::Lanes<L>::D Of(typename lanes_triple::Lanes<L>::D s) {
+    typename lanes_triple::Lanes<L>::D y;
+    CubeEach3<L>(s.a, s.b, s.c, &y.a, &y.b, &y.c);
+    return y;
   }
 };
 
@@ -102,23 +112,13 @@ FIXED_POWER_INLINE typename L::D Cube(typename L::D s) {
 
 // The array loop's entries (pow_array_isa.h), never inlined (see
 // FIXED_POWER_ENTRY): one register, and the three registers of the
-// three-register lane type.
-// The rare case goes on as a tail call, so that an entry's fast path needs
-// no stack frame.
+// three-register lane type. The rare case goes on as a tail call, so that
+// an entry's fast path needs no stack frame.
 template <class L>
 FIXED_POWER_ENTRY typename L::D CubeEntry(typename L::D s) {
   typename L::D y;
   if (CubeFast<L>(s, &y)) return y;
   return CubeGeneral<L>(s);
-}
-
-template <class L>
-FIXED_POWER_OUT_OF_LINE void CubeEach3(typename L::D a, typename L::D b, typename L::D c,
-                                       typename L::D* a_out, typename L::D* b_out,
-                                       typename L::D* c_out) {
-  *a_out = Cube<L>(a);
-  *b_out = Cube<L>(b);
-  *c_out = Cube<L>(c);
 }
 
 template <class L>

@@ -245,62 +245,69 @@ struct FastPow {
   }
 };
 
-// A group of three such: each register on its own.
+// The registers that leave the fast path, out of line, register by
+// register; the results through memory. Without a front phase every
+// register of the group starts again from its arguments (General); behind
+// a front phase, whose results are already stored, only each register with
+// a lane it did not accept.
 template <class L, class Phase>
-struct FastPowOutOfLine {
-  static typename L::D Of(typename L::D x) { return FastPow<L, Phase>::General(x); }
-};
-template <class L, class Phase>
-struct FastPowOutOfLine<lanes_triple::Lanes<L>, Phase> {
-  using Three = lanes_triple::Lanes<L>;
-  static FIXED_POWER_OUT_OF_LINE typename Three::D Of(typename Three::D x) {
-    return typename Three::D{FastPow<L, Phase>::General(x.a), FastPow<L, Phase>::General(x.b),
-                             FastPow<L, Phase>::General(x.c)};
-  }
-};
-
-// A register with a lane the fast path does not take: General(), out of
-// line; a group of three: each register on its own.
-template <class L, class Phase>
-typename L::D FastPow<L, Phase>::OutOfLine(typename L::D x) {
-  return FastPowOutOfLine<L, Phase>::Of(x);
+FIXED_POWER_OUT_OF_LINE void FastPowEach3(typename L::D a, typename L::D b, typename L::D c,
+                                          typename L::D* a_out, typename L::D* b_out,
+                                          typename L::D* c_out) {
+  *a_out = FastPow<L, Phase>::General(a);
+  *b_out = FastPow<L, Phase>::General(b);
+  *c_out = FastPow<L, Phase>::General(c);
 }
 
-// Behind a front phase (front_phase.h), out of line: a register with a lane
-// the front phase did not accept takes the phases here as a whole; in a
-// group of three, only such registers (the others keep the front phase's
-// results, which are the same bits).
 template <class L, class Phase>
-struct FastPowBehindFront {
-  static FIXED_POWER_OUT_OF_LINE typename L::D Of(typename L::M, typename L::D x, typename L::D) {
+FIXED_POWER_OUT_OF_LINE void FastPowEachRejected3(typename lanes_triple::Lanes<L>::M accepted,
+                                                  typename L::D a, typename L::D b,
+                                                  typename L::D c, typename L::D* a_out,
+                                                  typename L::D* b_out, typename L::D* c_out) {
+  if (!All(accepted.a)) *a_out = FastPow<L, Phase>::General(a);
+  if (!All(accepted.b)) *b_out = FastPow<L, Phase>::General(b);
+  if (!All(accepted.c)) *c_out = FastPow<L, Phase>::General(c);
+}
+
+// The same for the kernels' inline fast path (FastPow::Of): a register on
+// its own, or a group of three through the functions above.
+template <class L, class Phase>
+struct FastPowRare {
+  static typename L::D OutOfLine(typename L::D x) { return FastPow<L, Phase>::General(x); }
+  static typename L::D BehindFront(typename L::M, typename L::D x, typename L::D) {
     return FastPow<L, Phase>::General(x);
   }
 };
 template <class L, class Phase>
-struct FastPowBehindFront<lanes_triple::Lanes<L>, Phase> {
-  using Three = lanes_triple::Lanes<L>;
-  static FIXED_POWER_OUT_OF_LINE typename Three::D Of(typename Three::M accepted,
-                                                       typename Three::D x,
-                                                       typename Three::D front) {
-    using One = FastPow<L, Phase>;
-    return typename Three::D{All(accepted.a) ? front.a : One::General(x.a),
-                             All(accepted.b) ? front.b : One::General(x.b),
-                             All(accepted.c) ? front.c : One::General(x.c)};
+struct FastPowRare<lanes_triple::Lanes<L>, Phase> {
+  using D = typename lanes_triple::Lanes<L>::D;
+  static D OutOfLine(D x) {
+    D y;
+    FastPowEach3<L, Phase>(x.a, x.b, x.c, &y.a, &y.b, &y.c);
+    return y;
+  }
+  static D BehindFront(typename lanes_triple::Lanes<L>::M accepted, D x, D front) {
+    FastPowEachRejected3<L, Phase>(accepted, x.a, x.b, x.c, &front.a, &front.b, &front.c);
+    return front;
   }
 };
 
 template <class L, class Phase>
+typename L::D FastPow<L, Phase>::OutOfLine(typename L::D x) {
+  return FastPowRare<L, Phase>::OutOfLine(x);
+}
+
+template <class L, class Phase>
 typename L::D FastPow<L, Phase>::BehindFront(typename L::M accepted, typename L::D x,
                                              typename L::D front) {
-  return FastPowBehindFront<L, Phase>::Of(accepted, x, front);
+  return FastPowRare<L, Phase>::BehindFront(accepted, x, front);
 }
 
 // The array loop's entries (pow_array_isa.h), never inlined (see
 // FIXED_POWER_ENTRY): one register, and the three registers of the
 // three-register lane type, in vector registers, the results through
-// memory.
-// The rare case goes on as a tail call, so that an entry's fast path needs
-// no stack frame.
+// memory. The rare case goes on as a tail call, so that an entry's fast
+// path needs no stack frame.
 template <class L, class Phase>
 FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
   typename L::D y;
@@ -313,34 +320,14 @@ FIXED_POWER_ENTRY typename L::D FastPowEntry(typename L::D x) {
 }
 
 template <class L, class Phase>
-FIXED_POWER_OUT_OF_LINE void FastPowEach3(typename L::D a, typename L::D b, typename L::D c,
-                                          typename L::D* a_out, typename L::D* b_out,
-                                          typename L::D* c_out) {
-  *a_out = FastPow<L, Phase>::General(a);
-  *b_out = FastPow<L, Phase>::General(b);
-  *c_out = FastPow<L, Phase>::General(c);
-}
-
-// Behind a front phase whose results are already stored: each register
-// with a lane it did not accept takes the phases here instead.
-template <class L, class Phase>
-FIXED_POWER_OUT_OF_LINE void FastPowEachRejected3(typename lanes_triple::Lanes<L>::M accepted,
-                                                  typename L::D a, typename L::D b,
-                                                  typename L::D c, typename L::D* a_out,
-                                                  typename L::D* b_out, typename L::D* c_out) {
-  if (!All(accepted.a)) *a_out = FastPow<L, Phase>::General(a);
-  if (!All(accepted.b)) *b_out = FastPow<L, Phase>::General(b);
-  if (!All(accepted.c)) *c_out = FastPow<L, Phase>::General(c);
-}
-
-template <class L, class Phase>
 FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename L::D c,
                                      typename L::D* a_out, typename L::D* b_out,
                                      typename L::D* c_out) {
   using Three = lanes_triple::Lanes<L>;
+  const typename Three::D x{a, b, c};
   typename Three::D y;
   if constexpr (FrontPhase<Three, Phase>::kExists) {
-    const typename Three::M accepted = FrontPhase<Three, Phase>::Accepted(typename Three::D{a, b, c}, &y);
+    const typename Three::M accepted = FrontPhase<Three, Phase>::Accepted(x, &y);
     *a_out = y.a;
     *b_out = y.b;
     *c_out = y.c;
@@ -348,7 +335,7 @@ FIXED_POWER_ENTRY void FastPowEntry3(typename L::D a, typename L::D b, typename 
       return FastPowEachRejected3<L, Phase>(accepted, a, b, c, a_out, b_out, c_out);
     }
   } else {
-    if (!FastPow<Three, Phase>::Fast(typename Three::D{a, b, c}, &y)) {
+    if (!FastPow<Three, Phase>::Fast(x, &y)) {
       return FastPowEach3<L, Phase>(a, b, c, a_out, b_out, c_out);
     }
     *a_out = y.a;
