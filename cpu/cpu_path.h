@@ -47,6 +47,30 @@ struct EveryPathIndex<0, kIndexes...> {
 };
 using AllPathIndexes = EveryPathIndex<kPathCount>::type;
 
+// A table with a row per path, indexed by Path: the rows' addresses only,
+// so that a table is constant data (no initialiser runs when a plug-in
+// loads).
+template <class Row>
+struct PathTable {
+  const Row* rows[kPathCount];
+};
+
+// The table of RowOf<path>::row for every path, each row defined where the
+// units compiled for its path instantiate it explicitly (clang asks for a
+// declaration of each such instantiation where the table takes its
+// address; none is needed).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wundefined-var-template"
+#endif
+template <template <Path> class RowOf, class Row, int... kIndexes>
+constexpr PathTable<Row> TableOfRows(PathIndexes<kIndexes...>) {
+  return PathTable<Row>{{&RowOf<static_cast<Path>(kIndexes)>::row...}};
+}
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
+
 }  // namespace cpu_path
 
 #endif  // CPU_CPU_PATH_H

@@ -35,10 +35,7 @@ struct KernelPathRow {
 
 // Every path's row, indexed by cpu_path::Path. A path's functions may only
 // run on a CPU that has it (cpu_path::BestPathForThisCpu() >= path).
-struct KernelPathTable {
-  const KernelPath* rows[cpu_path::kPathCount];
-};
-extern const KernelPathTable kKernelPaths;
+extern const cpu_path::PathTable<KernelPath> kKernelPaths;
 
 inline const KernelPath& KernelPathOf(cpu_path::Path path) {
   return *kKernelPaths.rows[static_cast<int>(path)];

@@ -29,10 +29,7 @@ struct PowerPathRow {
 
 // Every path's row, indexed by cpu_path::Path. A path's functions may only
 // run on a CPU that has it (cpu_path::BestPathForThisCpu() >= path).
-struct PowerPathTable {
-  const PowerPath* rows[cpu_path::kPathCount];
-};
-extern const PowerPathTable kPowerPaths;
+extern const cpu_path::PathTable<PowerPath> kPowerPaths;
 
 inline const PowerPath& PowerPathOf(cpu_path::Path path) {
   return *kPowerPaths.rows[static_cast<int>(path)];
