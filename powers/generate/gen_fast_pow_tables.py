@@ -141,17 +141,25 @@ def analyse(y, degree, rho, tl_max, tau_max, coefficients):
     # The test accepts s + (lo +- s B) when both round alike; that proves the
     # rounding when total <= s B (1 - U) - U |lo| (docs/powers-error-analysis.md).
     s_least = (1 - a_bound) * (1 - U)
-    exponent = 0
-    while total <= s_least * mpmath.mpf(2) ** -(exponent + 1) * (1 - U) - U * lo.most():
-        exponent += 1
-    assert exponent > 53, "no test bound below the double precision"
-    allowed = s_least * mpmath.mpf(2) ** -exponent * (1 - U) - U * lo.most()
+    exponent, allowed = test_bound(total, s_least, lo.most())
     return {
         "allowed": allowed,
         "approximation": approximation, "tail": tail, "rounding": rounding,
         "evaluation": lo.error, "total": total, "test_exponent": exponent,
         "lo": lo.most(), "pl": series_part,
     }
+
+
+def test_bound(total, s_least, lo_most):
+    """The rounding test's bound B = 2^-exponent: the smallest power of two for
+    which a total error below `total` (relative to th) proves the rounding,
+    total <= s B (1 - U) - U |lo| with s >= s_least and |lo| <= lo_most
+    (docs/powers-error-analysis.md); and what that B tolerates."""
+    exponent = 0
+    while total <= s_least * mpmath.mpf(2) ** -(exponent + 1) * (1 - U) - U * lo_most:
+        exponent += 1
+    assert exponent > 53, "no test bound below the double precision"
+    return exponent, s_least * mpmath.mpf(2) ** -exponent * (1 - U) - U * lo_most
 
 
 def log2(v):

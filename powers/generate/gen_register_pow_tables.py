@@ -138,11 +138,7 @@ def analyse(y, degree, rho, rho_a, tl_max, tau_max, coefficients, square_low,
 
     # The test as in the fast phase of fast_pow_isa.h (docs/powers-error-analysis.md).
     s_least = (1 - a_bound) * (1 - U)
-    exponent = 0
-    while total <= s_least * mpmath.mpf(2) ** -(exponent + 1) * (1 - U) - U * lo.most():
-        exponent += 1
-    assert exponent > 53, "no test bound below the double precision"
-    allowed = s_least * mpmath.mpf(2) ** -exponent * (1 - U) - U * lo.most()
+    exponent, allowed = fast.test_bound(total, s_least, lo.most())
     # An accepted lane's exact power lies at least hp (allowed - total) from a
     # midpoint: every phase more accurate than that rounds it alike.
     margin = (allowed - total) / power_most
@@ -154,16 +150,9 @@ def analyse(y, degree, rho, rho_a, tl_max, tau_max, coefficients, square_low,
     }
 
 
-def hex_list(values, per_line=4):
-    lines = []
-    for k in range(0, len(values), per_line):
-        lines.append("      " + " ".join(v.hex() + "," for v in values[k:k + per_line]))
-    return "\n".join(lines)
-
-
 def member_table(name, values, comment):
     return "  // %s\n  alignas(64) static constexpr double %s[%d] = {\n%s};\n" % (
-        comment, name, len(values), hex_list(values))
+        comment, name, len(values), fast.coefficient_lines(values, 4))
 
 
 def main():
@@ -246,7 +235,7 @@ struct %sRegisterPhase {
        result["test_exponent"], log2(result["margin"]), log2(tl_i), log2(tl_e),
        log2(max(tau_i, tau_e)),
        name, y_double.hex(), written, start.hex(), end.hex(),
-       degree, len(coefficients), hex_list(coefficients, 3), square_low.hex(), slopes[0].hex(),
+       degree, len(coefficients), fast.coefficient_lines(coefficients, 3), square_low.hex(), slopes[0].hex(),
        slopes[1].hex(), result["test_exponent"], exponent_entries))
         out.write(member_table("kInvC", invc, "invc of interval i of m (m's fraction bits 47 .. 51)"))
         out.write(member_table("kHigh", highs, "invc^-y = kHigh (1 + kLow)"))
