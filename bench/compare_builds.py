@@ -20,8 +20,9 @@ deliverables/linux> times the old plug-in files (the reference build's
 files are the same on both sides).
 
 Taking turns puts both builds under the same load, which a shared machine
-changes from minute to minute; the figure is the median of every round's
-median.
+changes from minute to minute, and each goes first in every other round;
+the figure is the median of every round's median. Use an even number of
+rounds.
 """
 import argparse
 import json
@@ -63,8 +64,12 @@ def main():
         variable, value = setting.split("=", 1)
         environments["old"][variable] = value
     rounds = {"old": [], "new": []}
-    for _ in range(args.rounds):
-        for side in ("old", "new"):
+    for round_number in range(args.rounds):
+        # Each build goes first in every other round: on a shared machine the
+        # second of two runs in a row was measured up to a quarter slower
+        # than the first with one binary on both sides.
+        order = ("old", "new") if round_number % 2 == 0 else ("new", "old")
+        for side in order:
             rounds[side].append(run(getattr(args, side), args.filter, args.core, args.min_time,
                                     args.repetitions, environments[side]))
     names = [n for n in rounds["new"][0] if n in rounds["old"][0]]

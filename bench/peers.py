@@ -172,12 +172,16 @@ def run_octave(pixel_file, max_pixels):
 
 
 def machine_description():
-    model = "unknown CPU"
+    # A virtual machine's CPU may name only its maker ("AMD EPYC"): the
+    # family and model numbers tell its generation.
+    fields = {}
     with open("/proc/cpuinfo") as f:
         for line in f:
-            if line.startswith("model name"):
-                model = line.split(":", 1)[1].strip()
-                break
+            key, _, value = line.partition(":")
+            fields.setdefault(key.strip(), value.strip())
+    model = fields.get("model name", "unknown CPU")
+    if "cpu family" in fields and "model" in fields:
+        model += " (family %s, model %s)" % (fields["cpu family"], fields["model"])
     cores = os.cpu_count()
     compiler = subprocess.run(["c++", "--version"], capture_output=True, text=True).stdout.splitlines()[0]
     virtual = "virtual machine" if "hypervisor" in open("/proc/cpuinfo").read() else "bare metal"
