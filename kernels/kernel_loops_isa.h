@@ -133,21 +133,17 @@ KERNEL_STEP bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
   return true;
 }
 
-// A lone pixel in a partial register takes each power in one register, not
-// three (lanes_triple::OnePixelLanes): a third of the powers' work.
-template <class L>
-constexpr bool kPacksOnePixel = L::kWidth >= 3;
-
 // Pixels [i, i + count), count <= kWidth, one register's worth at most:
 // converts those before the first pixel out of range, if any, and returns
-// its index (i + count when there is none). Out of line, for the reason
-// StrandolTail is.
+// its index (i + count when there is none). A lone pixel takes each power
+// in one register, not three (lanes_triple::OnePixelLanes): a third of the
+// powers' work. Out of line, for the reason StrandolTail is.
 template <class L>
 __attribute__((noinline)) int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n,
                                                       int64_t i, int64_t count,
                                                       EightBitTries* tries) {
   const int64_t bad = FirstOutOfRange(src, n, i, i + count);
-  if constexpr (kPacksOnePixel<L>) {
+  if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (bad - i == 1) {
       // A lone pixel does not try the table: on a 1-pixel call a failed
       // try cost about a tenth of the call (10 to 14 ns measured), and on
@@ -194,7 +190,7 @@ KERNEL_STEP void StrandolRegister(const PixelPlanes& p, const Access& access = A
 // powers inlined in it), and its stack frame only what that copy needs.
 template <class L, bool kLimitOutput>
 __attribute__((noinline)) void StrandolTail(const double* src, double* dst, int64_t n, int64_t i) {
-  if constexpr (kPacksOnePixel<L>) {
+  if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (n - i == 1) {
       StrandolRegister<L, kLimitOutput, lanes_triple::OnePixelLanes<L>>(PlanesAt(src, dst, n, i),
                                                                        FirstPixels<L>{1});

@@ -28,6 +28,7 @@ struct Lanes {
   using B = Bits;
   using M = Mask;
   static constexpr int kWidth = 4;
+  static constexpr bool kHasMultiplyAdd = true;
   static Doubles Splat(double x) { return Doubles{_mm256_set1_pd(x)}; }
   static Bits SplatBits(uint64_t x) { return Bits{_mm256_set1_epi64x(static_cast<long long>(x))}; }
   static Doubles Load(const double* p) { return Doubles{_mm256_loadu_pd(p)}; }
@@ -59,6 +60,11 @@ inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
   return Doubles{_mm256_fmsub_pd(a.v, b.v, c.v)};
 }
 
+// a * b + c, rounded once.
+inline Doubles MultiplyAdd(Doubles a, Doubles b, Doubles c) {
+  return Doubles{_mm256_fmadd_pd(a.v, b.v, c.v)};
+}
+
 inline Doubles Min(Doubles a, Doubles b) { return Doubles{_mm256_min_pd(a.v, b.v)}; }
 inline Doubles Max(Doubles a, Doubles b) { return Doubles{_mm256_max_pd(a.v, b.v)}; }
 
@@ -83,6 +89,11 @@ inline Bits operator+(Bits a, Bits b) { return Bits{_mm256_add_epi64(a.v, b.v)};
 inline Bits operator-(Bits a, Bits b) { return Bits{_mm256_sub_epi64(a.v, b.v)}; }
 inline Bits operator&(Bits a, Bits b) { return Bits{_mm256_and_si256(a.v, b.v)}; }
 inline Bits operator|(Bits a, Bits b) { return Bits{_mm256_or_si256(a.v, b.v)}; }
+// For lanes below 2^63, where the signed order AVX2 compares in is the
+// unsigned one.
+inline Mask operator<(Bits a, Bits b) {
+  return Mask{_mm256_castsi256_pd(_mm256_cmpgt_epi64(b.v, a.v))};
+}
 template <int kShift>
 inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_srli_epi64(a.v, kShift)}; }
 template <int kShift>

@@ -38,6 +38,11 @@ struct Lanes {
   using B = Bits;
   using M = Mask;
   static constexpr int kWidth = 8;
+  // No MultiplyAdd yet, so the powers' fast phase keeps its plain order on
+  // this path: the fused order has not been measured on AVX-512 hardware,
+  // where the register-table phase (with fused steps of its own) takes
+  // nearly every register in front of it.
+  static constexpr bool kHasMultiplyAdd = false;
   static Doubles Splat(double x) { return Doubles{_mm512_set1_pd(x)}; }
   static Bits SplatBits(uint64_t x) { return Bits{_mm512_set1_epi64(static_cast<long long>(x))}; }
   static Doubles Load(const double* p) { return Doubles{_mm512_loadu_pd(p)}; }

@@ -29,6 +29,7 @@ struct Lanes {
   using B = Bits;
   using M = Mask;
   static constexpr int kWidth = 2;
+  static constexpr bool kHasMultiplyAdd = true;
   static Doubles Splat(double x) { return Doubles{vdupq_n_f64(x)}; }
   static Bits SplatBits(uint64_t x) { return Bits{vdupq_n_u64(x)}; }
   static Doubles Load(const double* p) { return Doubles{vld1q_f64(p)}; }
@@ -66,6 +67,11 @@ inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
   return Doubles{vfmaq_f64(vnegq_f64(c.v), a.v, b.v)};
 }
 
+// a * b + c, rounded once.
+inline Doubles MultiplyAdd(Doubles a, Doubles b, Doubles c) {
+  return Doubles{vfmaq_f64(c.v, a.v, b.v)};
+}
+
 inline Mask operator<(Doubles a, Doubles b) { return Mask{vcltq_f64(a.v, b.v)}; }
 inline Mask operator<=(Doubles a, Doubles b) { return Mask{vcleq_f64(a.v, b.v)}; }
 inline Mask operator>(Doubles a, Doubles b) { return Mask{vcgtq_f64(a.v, b.v)}; }
@@ -94,6 +100,7 @@ inline Bits operator+(Bits a, Bits b) { return Bits{vaddq_u64(a.v, b.v)}; }
 inline Bits operator-(Bits a, Bits b) { return Bits{vsubq_u64(a.v, b.v)}; }
 inline Bits operator&(Bits a, Bits b) { return Bits{vandq_u64(a.v, b.v)}; }
 inline Bits operator|(Bits a, Bits b) { return Bits{vorrq_u64(a.v, b.v)}; }
+inline Mask operator<(Bits a, Bits b) { return Mask{vcltq_u64(a.v, b.v)}; }
 template <int kShift>
 inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{vshrq_n_u64(a.v, kShift)}; }
 template <int kShift>

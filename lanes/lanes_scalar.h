@@ -30,6 +30,9 @@ struct Lanes {
   using B = Bits;
   using M = Mask;
   static constexpr int kWidth = 1;
+  // No MultiplyAdd: x86-64's baseline has no fused multiply-add (and on
+  // 64-bit Arm the scalar path keeps the same operations).
+  static constexpr bool kHasMultiplyAdd = false;
   static Doubles Splat(double x) { return Doubles{x}; }
   static Bits SplatBits(uint64_t x) { return Bits{x}; }
   static Doubles Load(const double* p) { return Doubles{*p}; }
@@ -109,6 +112,7 @@ inline Bits operator+(Bits a, Bits b) { return Bits{a.v + b.v}; }
 inline Bits operator-(Bits a, Bits b) { return Bits{a.v - b.v}; }
 inline Bits operator&(Bits a, Bits b) { return Bits{a.v & b.v}; }
 inline Bits operator|(Bits a, Bits b) { return Bits{a.v | b.v}; }
+inline Mask operator<(Bits a, Bits b) { return Mask{a.v < b.v}; }
 template <int kShift>
 inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{a.v >> kShift}; }
 template <int kShift>

@@ -30,6 +30,7 @@ struct Lanes {
   using B = Bits<L>;
   using M = Mask<L>;
   static constexpr int kWidth = L::kWidth * 3;
+  static constexpr bool kHasMultiplyAdd = L::kHasMultiplyAdd;
   static D Splat(double x) { return D{L::Splat(x), L::Splat(x), L::Splat(x)}; }
   static B SplatBits(uint64_t x) { return B{L::SplatBits(x), L::SplatBits(x), L::SplatBits(x)}; }
 };
@@ -50,6 +51,7 @@ LANES_TRIPLE_BINARY(Mask, Doubles, >=)
 LANES_TRIPLE_BINARY(Mask, Doubles, ==)
 LANES_TRIPLE_BINARY(Mask, Mask, &)
 LANES_TRIPLE_BINARY(Mask, Mask, |)
+LANES_TRIPLE_BINARY(Mask, Bits, <)
 LANES_TRIPLE_BINARY(Bits, Bits, +)
 LANES_TRIPLE_BINARY(Bits, Bits, -)
 LANES_TRIPLE_BINARY(Bits, Bits, &)
@@ -67,6 +69,12 @@ template <class L>
 inline Doubles<L> MultiplySubtractExact(Doubles<L> x, Doubles<L> y, Doubles<L> z) {
   return Doubles<L>{MultiplySubtractExact(x.a, y.a, z.a), MultiplySubtractExact(x.b, y.b, z.b),
                     MultiplySubtractExact(x.c, y.c, z.c)};
+}
+
+template <class L>
+inline Doubles<L> MultiplyAdd(Doubles<L> x, Doubles<L> y, Doubles<L> z) {
+  return Doubles<L>{MultiplyAdd(x.a, y.a, z.a), MultiplyAdd(x.b, y.b, z.b),
+                    MultiplyAdd(x.c, y.c, z.c)};
 }
 
 template <class L>
@@ -131,6 +139,11 @@ inline void GatherRecord(const double* records, Bits<L> index, Doubles<L>* first
 // through a power together, in one register instead of three.
 template <class L>
 struct OnePixelLanes : Lanes<L> {};
+
+// A register holds a lone pixel's three values together when it has at
+// least three lanes.
+template <class L>
+constexpr bool kPacksOnePixel = L::kWidth >= 3;
 
 // One pixel's three values (lane 0 of each register) in the first three
 // lanes of one register, the lanes past them repeating the third: selects

@@ -17,8 +17,9 @@ constexpr int kFastRecordDoubles = 4;
 // 256 records each, largest |r| = |x invc 2^-j - 1| 0.0028079301.
 // Proven error of s + lo before the test, relative to th: 2^-65.64 (series
 // rounding 2^-70.01, series tail 2^-68.03, evaluation 2^-66.20), below the 2^-65.09
-// up to which the test with the bound 2^-65 proves the rounding. Largest
-// |tl| 2^-53.02, largest |T / th - 1 - tl| 2^-107.01.
+// up to which the test with the bound 2^-65 proves the rounding; in the
+// fused order 2^-65.91 (evaluation 2^-66.62), below its 2^-65.09. Largest |tl|
+// 2^-53.02, largest |T / th - 1 - tl| 2^-107.01.
 struct LineariseFastPhase {
   static constexpr double kExponent = 0x1.3333333333333p+1;  // 2.4
   static constexpr uint64_t kDomainStartBits = 0x3FB6955500000000ULL;
@@ -30,7 +31,7 @@ struct LineariseFastPhase {
   static constexpr double kSeries[5] = {
       0x1.ae147ae147ae1p+0, 0x1.cac083126e976p-3, -0x1.13404ea4a8c14p-5,
       0x1.6052502eec7c9p-7, -0x1.315867a02249dp-8,};
-  static constexpr double kTestBound = 0x1p-65;
+  static constexpr double kTestBound = 0x1p-65;  // both orders'
   // For the precise phase: binomial(y, j) as double-doubles (high, low),
   // j = 1 .. 13 (terms after it below 2^-131.3).
   static constexpr double kPreciseSeries[26] = {
@@ -54,8 +55,9 @@ struct LineariseFastPhase {
 // 256 records each, largest |r| = |x invc 2^-j - 1| 0.0028079301.
 // Proven error of s + lo before the test, relative to th: 2^-69.82 (series
 // rounding 2^-75.12, series tail 2^-73.79, evaluation 2^-70.12), below the 2^-69.09
-// up to which the test with the bound 2^-69 proves the rounding. Largest
-// |tl| 2^-53.04, largest |T / th - 1 - tl| 2^-107.01.
+// up to which the test with the bound 2^-69 proves the rounding; in the
+// fused order 2^-70.15 (evaluation 2^-70.54), below its 2^-69.09. Largest |tl|
+// 2^-53.04, largest |T / th - 1 - tl| 2^-107.01.
 struct CompandFastPhase {
   static constexpr double kExponent = 0x1.5555555555555p-2;  // 0.3333333333333333
   static constexpr uint64_t kDomainStartBits = 0x3F76955500000000ULL;
@@ -67,7 +69,7 @@ struct CompandFastPhase {
   static constexpr double kSeries[6] = {
       -0x1.c71c71c71c71cp-4, 0x1.f9add3c0ca458p-5, -0x1.511e8d2b3183bp-5,
       0x1.ee7113506ac12p-6, -0x1.8090d6221a247p-6, 0x1.3750ad588f115p-6,};
-  static constexpr double kTestBound = 0x1p-69;
+  static constexpr double kTestBound = 0x1p-69;  // both orders'
   // For the precise phase: binomial(y, j) as double-doubles (high, low),
   // j = 1 .. 13 (terms after it below 2^-125.7).
   static constexpr double kPreciseSeries[26] = {
@@ -91,8 +93,9 @@ struct CompandFastPhase {
 // 256 records each, largest |r| = |x invc 2^-j - 1| 0.0028079301.
 // Proven error of s + lo before the test, relative to th: 2^-69.70 (series
 // rounding 2^-75.12, series tail 2^-73.88, evaluation 2^-69.99), below the 2^-69.10
-// up to which the test with the bound 2^-69 proves the rounding. Largest
-// |tl| 2^-53.01, largest |T / th - 1 - tl| 2^-107.00.
+// up to which the test with the bound 2^-69 proves the rounding; in the
+// fused order 2^-70.03 (evaluation 2^-70.41), below its 2^-69.10. Largest |tl|
+// 2^-53.01, largest |T / th - 1 - tl| 2^-107.00.
 struct EncodeFastPhase {
   static constexpr double kExponent = 0x1.aaaaaaaaaaaabp-2;  // 0.4166666666666667
   static constexpr uint64_t kDomainStartBits = 0x3F66955500000000ULL;
@@ -104,7 +107,7 @@ struct EncodeFastPhase {
   static constexpr double kSeries[6] = {
       -0x1.f1c71c71c71c7p-4, 0x1.06b74f0329162p-4, -0x1.535770b96a674p-5,
       0x1.e663bb2be54fbp-6, -0x1.738c2efa6b9cep-6, 0x1.285a7acdd5d58p-6,};
-  static constexpr double kTestBound = 0x1p-69;
+  static constexpr double kTestBound = 0x1p-69;  // both orders'
   // For the precise phase: binomial(y, j) as double-doubles (high, low),
   // j = 1 .. 13 (terms after it below 2^-125.9).
   static constexpr double kPreciseSeries[26] = {

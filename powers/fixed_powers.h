@@ -22,25 +22,23 @@
 // Each is written once over a lane type (lanes/): the cube in cube_isa.h,
 // the three others in fast_pow_isa.h (a fast phase that accepts only results
 // it proves correctly rounded, in front of the accurate phase of
-// accurate_pow_isa.h), compiled once per instruction set. The same powers
-// over arrays, one entry point per instruction set, are in the table of
+// accurate_pow_isa.h), compiled once per instruction set, and reached by
+// one set of routes (power_route_isa.h). The same powers over arrays, along
+// the same routes, one entry point per instruction set, are in the table of
 // power_paths.h.
 #ifndef POWERS_FIXED_POWERS_H
 #define POWERS_FIXED_POWERS_H
 
 #include <stdint.h>
 
-// The kernels take the powers' fast phases inline, in their register loops,
-// and call out of line only for the rare registers with a lane the fast
-// phase does not accept (FIXED_POWER_OUT_OF_LINE). The arrays' entry points
-// (power_paths.h) call a power out of line per register group
-// (FIXED_POWER_ENTRY): inlined into the array loop the powers ran slower.
-// The machine-code check of the conversion steps tells the powers' fused
-// operations from the steps' by the source each instruction comes from
-// (tests/form/check_unfused_steps.sh).
+// The kernels take the powers inline, in their register loops, and call out
+// of line only for the rare registers with a lane the fast phases do not
+// accept (FIXED_POWER_OUT_OF_LINE); the arrays' loop takes the same routes
+// (power_route_isa.h). The machine-code check of the conversion steps tells
+// the powers' fused operations from the steps' by the source each
+// instruction comes from (tests/form/check_unfused_steps.sh).
 #define FIXED_POWER_INLINE inline __attribute__((always_inline))
 #define FIXED_POWER_OUT_OF_LINE __attribute__((noinline))
-#define FIXED_POWER_ENTRY __attribute__((noinline))
 
 namespace fixed_powers {
 

@@ -1,61 +1,56 @@
-// The array loop behind each path's powers (powers_isa.cpp): three
-// registers of lane type L at a time (interleaved, as the kernels run them),
-// then single registers, then the remaining elements one at a time with the
-// scalar lane type (same bits).
+// The array loop behind each path's powers (powers_isa.cpp), over the
+// routes the kernels take (power_route_isa.h): three registers of lane type
+// L at a time, interleaved, then single registers, then the last elements
+// as the kernels' loops take a call's last pixels: one element alone as a
+// lone pixel, more in a partial register (L::LoadFirst, L::StoreFirst).
 #ifndef POWERS_POW_ARRAY_ISA_H
 #define POWERS_POW_ARRAY_ISA_H
 
 #include <stdint.h>
 
-#include "lanes/lanes_scalar.h"
 #include "lanes/lanes_triple.h"
 #include "powers/cube_isa.h"
 #include "powers/fast_pow_isa.h"
 #include "powers/fixed_powers.h"
+#include "powers/power_route_isa.h"
 
 namespace fixed_powers {
 namespace {
 
-// One register through a power's entry, out of line (FIXED_POWER_ENTRY).
-template <class L>
-inline typename L::D EvaluatePower(FixedPower power, typename L::D x) {
-  switch (power) {
-    case FixedPower::kLinearise: return FastPowEntry<L, LineariseFastPhase>(x);
-    case FixedPower::kCompand: return FastPowEntry<L, CompandFastPhase>(x);
-    case FixedPower::kDecompand: return CubeEntry<L>(x);
-    case FixedPower::kEncode: return FastPowEntry<L, EncodeFastPhase>(x);
+template <class L, class P>
+inline void ApplyAlongRoutes(const double* in, double* out, int64_t n) {
+  using Three = lanes_triple::Lanes<L>;
+  constexpr int64_t kWidth = L::kWidth;
+  int64_t i = 0;
+  for (; i + 3 * kWidth <= n; i += 3 * kWidth) {
+    const typename Three::D y = PowerRoute<Three, P>::Of(typename Three::D{
+        L::Load(in + i), L::Load(in + i + kWidth), L::Load(in + i + 2 * kWidth)});
+    L::Store(out + i, y.a);
+    L::Store(out + i + kWidth, y.b);
+    L::Store(out + i + 2 * kWidth, y.c);
   }
-  return x;
-}
-
-// Three registers through a power's entry, interleaved.
-template <class L>
-inline void EvaluatePower3(FixedPower power, const double* in, double* out) {
-  constexpr int kWidth = L::kWidth;
-  const typename L::D a = L::Load(in), b = L::Load(in + kWidth), c = L::Load(in + 2 * kWidth);
-  typename L::D y0, y1, y2;
-  switch (power) {
-    case FixedPower::kLinearise: FastPowEntry3<L, LineariseFastPhase>(a, b, c, &y0, &y1, &y2); break;
-    case FixedPower::kCompand: FastPowEntry3<L, CompandFastPhase>(a, b, c, &y0, &y1, &y2); break;
-    case FixedPower::kDecompand: CubeEntry3<L>(a, b, c, &y0, &y1, &y2); break;
-    case FixedPower::kEncode: FastPowEntry3<L, EncodeFastPhase>(a, b, c, &y0, &y1, &y2); break;
-    default: return;
+  for (; i + kWidth <= n; i += kWidth) L::Store(out + i, PowerRoute<L, P>::Of(L::Load(in + i)));
+  const int count = static_cast<int>(n - i);
+  if (count == 0) return;
+  if constexpr (lanes_triple::kPacksOnePixel<L>) {
+    if (count == 1) {
+      using One = lanes_triple::OnePixelLanes<L>;
+      const typename L::D x = L::Splat(in[i]);
+      L::StoreFirst(out + i, PowerRoute<One, P>::Of(typename One::D{x, x, x}).a, 1);
+      return;
+    }
   }
-  L::Store(out, y0);
-  L::Store(out + kWidth, y1);
-  L::Store(out + 2 * kWidth, y2);
+  L::StoreFirst(out + i, PowerRoute<L, P>::Of(L::LoadFirst(in + i, count)), count);
 }
 
 template <class L>
 inline void ApplyPowerWith(FixedPower power, const double* in, double* out, int64_t n) {
-  constexpr int64_t kWidth = L::kWidth;
-  int64_t i = 0;
-  for (; i + 3 * kWidth <= n; i += 3 * kWidth) EvaluatePower3<L>(power, in + i, out + i);
-  for (; i + kWidth <= n; i += kWidth) {
-    L::Store(out + i, EvaluatePower<L>(power, L::Load(in + i)));
+  switch (power) {
+    case FixedPower::kLinearise: return ApplyAlongRoutes<L, LinearisePower>(in, out, n);
+    case FixedPower::kCompand: return ApplyAlongRoutes<L, CompandPower>(in, out, n);
+    case FixedPower::kDecompand: return ApplyAlongRoutes<L, DecompandPower>(in, out, n);
+    case FixedPower::kEncode: return ApplyAlongRoutes<L, EncodePower>(in, out, n);
   }
-  using One = lanes_scalar::Lanes;
-  for (; i < n; ++i) One::Store(out + i, EvaluatePower<One>(power, One::Load(in + i)));
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ x * (invc 2^-j) - 1 = z invc - 1 = r is exact, and
 for the exponent y as the exact double. A record holds invc 2^-j, the double
 th nearest T, tl = (T - th) / th rounded, and a zero (32 bytes, so that a
 record is one aligned load). (1 + r)^y = 1 + y r + r^2 q(r) is the binomial
-series up to r^degree, y r an exact product. The precise phase behind the
-fast one sums the series to r^PRECISE_DEGREE with double-double
-coefficients.
+series up to r^degree, y r an exact product. The fast phase is analysed in
+both of its orders of operations (plain, and fused on the lane types with
+a fused multiply-add), and the rounding test's bound is one that both
+prove. The precise phase behind the fast one sums the series to
+r^PRECISE_DEGREE with double-double coefficients.
 """
 import io
 import os
@@ -81,6 +83,13 @@ def mul(a, b):
     return Value(ideal, propagated + U * a.most() * b.most())
 
 
+def fma(a, b, c):
+    """fl(a * b + c), one rounding: the inputs' errors, and at most U |ab + c|."""
+    ideal = a.ideal * b.ideal + c.ideal
+    propagated = a.most() * b.error + b.ideal * a.error + c.error
+    return Value(ideal, propagated + U * (ideal + propagated))
+
+
 def series_times_r2(coefficients, r, r2):
     """r^2 q(r) = c2 r^2 + c3 r^3 + ... as fast_pow_isa.h evaluates it."""
     c = [Value(abs(v)) for v in coefficients]
@@ -97,6 +106,22 @@ def series_times_r2(coefficients, r, r2):
     raise ValueError("fast_pow_isa.h evaluates series of 5, 6 or 7 coefficients")
 
 
+def fused_series(coefficients, r, r2):
+    """q(r) = c2 + c3 r + ... as fast_pow_isa.h's FusedSeries evaluates it."""
+    c = [Value(abs(v)) for v in coefficients]
+    p0 = fma(c[1], r, c[0])
+    p1 = fma(c[3], r, c[2])
+    if len(c) == 5:
+        p2 = c[4]
+    elif len(c) == 6:
+        p2 = fma(c[5], r, c[4])
+    elif len(c) == 7:
+        p2 = fma(c[6], r2, fma(c[5], r, c[4]))
+    else:
+        raise ValueError("fast_pow_isa.h evaluates series of 5, 6 or 7 coefficients")
+    return fma(mul(r2, r2), p2, fma(r2, p1, p0))
+
+
 def binomials(y, count):
     """binomial(y, j) for j = 0 .. count - 1, exactly (to 300 bits)."""
     values = [mpmath.mpf(1)]
@@ -105,10 +130,11 @@ def binomials(y, count):
     return values
 
 
-def analyse(y, degree, rho, tl_max, tau_max, coefficients):
+def analyse(y, degree, rho, tl_max, tau_max, coefficients, fused):
     """The proven error bound of the fast phase relative to th, and the test
-    bound it allows. Follows fast_pow_isa.h operation by operation, with th
-    taken as 1 (every bound is relative, so it scales with th)."""
+    bound it allows, for the plain or the fused order of operations. Follows
+    fast_pow_isa.h operation by operation, with th taken as 1 (every bound is
+    relative, so it scales with th)."""
     exact = binomials(y, degree + 2)
     # The series with the stored coefficients against (1 + r)^y - 1 - y r:
     # their rounding, and the terms after r^degree (|c_(j+1) / c_j| =
@@ -122,55 +148,64 @@ def analyse(y, degree, rho, tl_max, tau_max, coefficients):
     ph = Value(y * rho * (1 + U))  # y r = ph + pe exactly
     pe = Value(U * ph.ideal)
     r2 = mul(r, r)
-    series = series_times_r2(coefficients, r, r2)
     tl = Value(tl_max)
-    w = add(tl, mul(tl, ph))  # tl (1 + ph)
-    pl = add(add(pe, w), series)
-    h = mul(Value(1), pl)  # th pl
-    a_bound = ph.ideal * (1 + U)  # a = fl(th ph) = th ph - a_err
-    a_err = Value(U * a_bound)
-    s_bound = (1 + a_bound) * (1 + U)
-    s_err = Value(U * s_bound)  # s + s_err = th + a
-    lo = add(add(s_err, a_err), h)
+    # |s| <= s_bound, and s >= s_least, for th = 1.
+    s_bound = (1 + ph.ideal * (1 + U)) * (1 + U)
+    s_least = (1 - ph.ideal * (1 + U)) * (1 - U)
+    if fused:
+        # q = c2 + c3 r + ... by fused Estrin steps (fused_series);
+        # pl = r2 q + (pe + (tl + tl ph)), s = th + th ph (one rounding), its
+        # error se* = th ph + (th - s) rounded once (th - s is exact, and
+        # |se*| <= U |s|), lo = th pl + se.
+        q = fused_series(coefficients, r, r2)
+        series = mul(r2, q)  # r^2 q, for |pe + r^2 q| below
+        pl = fma(r2, q, add(pe, fma(tl, ph, tl)))
+        se = Value(U * s_bound, U * U * s_bound)
+        lo = fma(Value(1), pl, se)
+    else:
+        series = series_times_r2(coefficients, r, r2)
+        w = add(tl, mul(tl, ph))  # tl (1 + ph)
+        pl = add(add(pe, w), series)
+        h = mul(Value(1), pl)  # th pl
+        a_bound = ph.ideal * (1 + U)  # a = fl(th ph) = th ph - a_err
+        a_err = Value(U * a_bound)
+        s_err = Value(U * s_bound)  # s + s_err = th + a
+        lo = add(add(s_err, a_err), h)
     series_part = pe.ideal + series.most()  # |pe + r^2 q|, computed
     # With pl* = pe + r^2 q, s + lo in exact arithmetic is
-    # (1 + tl)(1 + ph + pl*) - tl pl*; the exact power over th is
-    # (1 + tl + tau)(1 + r)^y.
+    # (1 + tl)(1 + ph + pl*) - tl pl* in both orders; the exact power over
+    # th is (1 + tl + tau)(1 + r)^y.
     total = (lo.error + (1 + tl_max) * approximation + tl_max * series_part +
              tau_max * (1 + rho) ** y) * SAFETY
-    # The test accepts s + (lo +- s B) when both round alike; that proves the
-    # rounding when total <= s B (1 - U) - U |lo| (docs/powers-error-analysis.md).
-    s_least = (1 - a_bound) * (1 - U)
-    exponent, allowed = test_bound(total, s_least, lo.most())
     return {
-        "allowed": allowed,
         "approximation": approximation, "tail": tail, "rounding": rounding,
-        "evaluation": lo.error, "total": total, "test_exponent": exponent,
+        "evaluation": lo.error, "total": total, "s_least": s_least,
         "lo": lo.most(), "pl": series_part,
     }
 
 
-def test_bound(total, s_least, lo_most):
-    """The rounding test's bound B = 2^-exponent: the smallest power of two for
-    which a total error below `total` (relative to th) proves the rounding,
-    total <= s B (1 - U) - U |lo| with s >= s_least and |lo| <= lo_most
-    (docs/powers-error-analysis.md); and what that B tolerates."""
+def tolerated(analysis, exponent):
+    """The largest total error (relative to th) up to which the test with the
+    bound B = 2^-exponent proves the rounding: the test accepts s + (lo +- s B)
+    when both round alike, which proves it when total <= s B (1 - U) - U |lo|
+    (docs/powers-error-analysis.md)."""
+    return (analysis["s_least"] * mpmath.mpf(2) ** -exponent * (1 - U) -
+            U * analysis["lo"])
+
+
+def test_bound(analyses):
+    """The rounding test's bound B = 2^-exponent: the smallest power of two
+    that every one of the analyses (the orders of operations that share the
+    test) proves."""
     exponent = 0
-    while total <= s_least * mpmath.mpf(2) ** -(exponent + 1) * (1 - U) - U * lo_most:
+    while all(a["total"] <= tolerated(a, exponent + 1) for a in analyses):
         exponent += 1
     assert exponent > 53, "no test bound below the double precision"
-    return exponent, s_least * mpmath.mpf(2) ** -exponent * (1 - U) - U * lo_most
+    return exponent
 
 
 def log2(v):
     return float(mpmath.log(v, 2))
-
-
-def fma(a, b, c):
-    """fl(a * b + c), one rounding: the inputs' errors, and at most U |ab + c|."""
-    ideal = a.ideal * b.ideal + c.ideal
-    propagated = a.most() * b.error + b.ideal * a.error + c.error
-    return Value(ideal, propagated + U * (ideal + propagated))
 
 
 def domain_bits(low, high):
@@ -242,7 +277,9 @@ constexpr int kFastRecordDoubles = 4;
         for v in exact[1:PRECISE_DEGREE + 1]:
             precise.extend(base.dd(v))
         precise_tail = abs(exact[PRECISE_DEGREE + 1]) * rho ** (PRECISE_DEGREE + 1) / (1 - rho)
-        result = analyse(y, degree, rho, tl_max, tau_max, coefficients)
+        result = analyse(y, degree, rho, tl_max, tau_max, coefficients, fused=False)
+        fused = analyse(y, degree, rho, tl_max, tau_max, coefficients, fused=True)
+        exponent = test_bound([result, fused])
         start_bits, end_bits = domain_bits(low, high)
         count = (high - low + 1) << bits
         header.write("""
@@ -250,8 +287,9 @@ constexpr int kFastRecordDoubles = 4;
 // %d records each, largest |r| = |x invc 2^-j - 1| %.8g.
 // Proven error of s + lo before the test, relative to th: 2^%.2f (series
 // rounding 2^%.2f, series tail 2^%.2f, evaluation 2^%.2f), below the 2^%.2f
-// up to which the test with the bound 2^-%d proves the rounding. Largest
-// |tl| 2^%.2f, largest |T / th - 1 - tl| 2^%.2f.
+// up to which the test with the bound 2^-%d proves the rounding; in the
+// fused order 2^%.2f (evaluation 2^%.2f), below its 2^%.2f. Largest |tl|
+// 2^%.2f, largest |T / th - 1 - tl| 2^%.2f.
 struct %sFastPhase {
   static constexpr double kExponent = %s;  // %s
   static constexpr uint64_t kDomainStartBits = 0x%016XULL;
@@ -262,7 +300,7 @@ struct %sFastPhase {
   // binomial(y, j) rounded, j = 2 .. %d.
   static constexpr double kSeries[%d] = {
 %s};
-  static constexpr double kTestBound = 0x1p-%d;
+  static constexpr double kTestBound = 0x1p-%d;  // both orders'
   // For the precise phase: binomial(y, j) as double-doubles (high, low),
   // j = 1 .. %d (terms after it below 2^%.1f).
   static constexpr double kPreciseSeries[%d] = {
@@ -272,16 +310,19 @@ struct %sFastPhase {
 """ % (written, base.bits_to_double(start_bits), base.bits_to_double(end_bits), low, high,
        1 << bits, float(rho),
        log2(result["total"]), log2(result["rounding"]), log2(result["tail"]),
-       log2(result["evaluation"]), log2(result["allowed"]), result["test_exponent"],
+       log2(result["evaluation"]), log2(tolerated(result, exponent)), exponent,
+       log2(fused["total"]), log2(fused["evaluation"]), log2(tolerated(fused, exponent)),
        log2(tl_max), log2(tau_max),
        name, y_double.hex(), written, start_bits, base.bits_to_double(start_bits).hex(),
        base.bits_to_double(end_bits).hex(), count, 52 - bits, degree, len(coefficients),
-       coefficient_lines(coefficients), result["test_exponent"], PRECISE_DEGREE,
+       coefficient_lines(coefficients), exponent, PRECISE_DEGREE,
        log2(precise_tail), 2 * PRECISE_DEGREE, coefficient_lines(precise, 2)))
         base.write_table(source, "%sFastPhase::kTable" % name, records)
-        sys.stderr.write("%s: rho %s, total 2^%.2f, test 2^-%d, |lo| < 2^%.2f, |pl| < 2^%.2f\n" % (
-            name, mpmath.nstr(rho, 6), log2(result["total"]), result["test_exponent"],
-            log2(result["lo"]), log2(result["pl"])))
+        sys.stderr.write("%s: rho %s, total 2^%.2f (fused 2^%.2f), test 2^-%d, "
+                         "|lo| < 2^%.2f, |pl| < 2^%.2f\n" % (
+                             name, mpmath.nstr(rho, 6), log2(result["total"]),
+                             log2(fused["total"]), exponent, log2(result["lo"]),
+                             log2(result["pl"])))
     header.write("\n}  // namespace fixed_powers\n\n#endif  // POWERS_FAST_POW_TABLES_H\n")
     source.write("}  // namespace fixed_powers\n")
     base.write_generated(folder, "fast_pow_tables.h", header.getvalue(), GENERATOR)

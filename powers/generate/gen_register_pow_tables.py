@@ -137,8 +137,9 @@ def analyse(y, degree, rho, rho_a, tl_max, tau_max, coefficients, square_low,
     total = (lo.error + (1 + tables.most()) * approximation + tables_miss * power_most) * SAFETY
 
     # The test as in the fast phase of fast_pow_isa.h (docs/powers-error-analysis.md).
-    s_least = (1 - a_bound) * (1 - U)
-    exponent, allowed = fast.test_bound(total, s_least, lo.most())
+    analysis = {"total": total, "s_least": (1 - a_bound) * (1 - U), "lo": lo.most()}
+    exponent = fast.test_bound([analysis])
+    allowed = fast.tolerated(analysis, exponent)
     # An accepted lane's exact power lies at least hp (allowed - total) from a
     # midpoint: every phase more accurate than that rounds it alike.
     margin = (allowed - total) / power_most

@@ -83,10 +83,10 @@ std::vector<Case> Search(const char* name, double lo, double hi, int log2_count,
                                               : FromBits(lo_bits + random.Next() % span);
         }
         // Every argument drawn lies in the fast phase's domain.
-        using Fast = fixed_powers::FastPow<Lanes, Phase>;
+        using Fast = fixed_powers::FastPow<Phase>;
         const Lanes::D xs = Lanes::Load(x);
         Lanes::D s, low;
-        Fast::Approximate(xs, Fast::RecordIndex(xs), &s, &low);
+        Fast::template Approximate<Lanes>(xs, Fast::template RecordIndex<Lanes>(xs), &s, &low);
         alignas(32) double sv[Lanes::kWidth], lv[Lanes::kWidth];
         Lanes::Store(sv, s);
         Lanes::Store(lv, low);

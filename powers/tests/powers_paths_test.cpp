@@ -134,18 +134,23 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
 }
 
 // Arguments whose exact power lies nearest a midpoint (found by
-// powers/oracle/find_hard_cases): a fast phase with a wrong bound or an accurate
-// phase not accurate enough rounds them the wrong way. Each goes through a
-// whole vector, in every lane position among ordinary arguments.
-TEST_P(PowersOnPath, HardCasesAreCorrectlyRounded) {
+// powers/oracle/find_hard_cases): a fast phase with a wrong bound or a
+// phase behind it not accurate enough rounds them the wrong way. Each goes
+// through calls of every length up to 40, in every position, among ordinary
+// arguments: so through every route of every path (three registers, one
+// register, a lone last element, a partial last register, in any lane).
+TEST_P(PowersOnPath, HardCasesAreCorrectlyRoundedOnEveryRoute) {
+  constexpr int kLongest = 40;  // more than 3 registers of 8 lanes, one more and a tail
   for (const HardCase& c : kHardCases) {
-    for (int lane = 0; lane < 16; ++lane) {
-      double xs[16], outs[16];
-      for (int k = 0; k < 16; ++k) xs[k] = k == lane ? c.x : 0.5 + k / 64.0;
-      Apply(c.power, xs, outs, 16);
-      ASSERT_EQ(BitsOf(outs[lane]), BitsOf(c.expected))
-          << "power " << static_cast<int>(c.power) << " of " << std::hexfloat << c.x
-          << " in lane " << lane << " gave " << outs[lane] << ", not " << c.expected;
+    for (int n = 1; n <= kLongest; ++n) {
+      for (int at = 0; at < n; ++at) {
+        double xs[kLongest], outs[kLongest];
+        for (int k = 0; k < n; ++k) xs[k] = k == at ? c.x : 0.5 + k / 64.0;
+        Apply(c.power, xs, outs, n);
+        ASSERT_EQ(BitsOf(outs[at]), BitsOf(c.expected))
+            << "power " << static_cast<int>(c.power) << " of " << std::hexfloat << c.x
+            << " at " << at << " of " << n << " gave " << outs[at] << ", not " << c.expected;
+      }
     }
   }
 }
