@@ -18,8 +18,9 @@ set(CMAKE_C_COMPILER_TARGET ${MACOS_CROSS_ARCH}-apple-macos${CMAKE_OSX_DEPLOYMEN
 set(CMAKE_CXX_COMPILER_TARGET ${MACOS_CROSS_ARCH}-apple-macos${CMAKE_OSX_DEPLOYMENT_TARGET})
 set(CMAKE_AR llvm-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB llvm-ranlib CACHE FILEPATH "")
+# One thread: ld64.lld cuts its output into pieces per thread to hash LC_UUID.
 foreach(kind EXE SHARED MODULE)
-  set(CMAKE_${kind}_LINKER_FLAGS_INIT -fuse-ld=lld)
+  set(CMAKE_${kind}_LINKER_FLAGS_INIT "-fuse-ld=lld -Wl,--threads=1")
 endforeach()
 
 # No SDK, so the compiler checks cannot link a program.
