@@ -22,8 +22,9 @@
 # tracked) it is built from the files as they are, and says so.
 #
 # Two builds of the same sources give the same bytes, wherever they are.
-# The builds' output goes to build/release/<platform>.log; JOBS sets the
-# builds' parallelism (default: the number of processors).
+# The builds' output goes to build/logs/release-<platform>.log; JOBS sets
+# the builds' parallelism (default: the number of processors). It ends with
+# where the plug-ins and archives are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/quietly.sh
@@ -31,7 +32,7 @@ source scripts/tracked-files.sh
 scripts/install-deps.sh release
 jobs=${JOBS:-$(nproc)}
 
-mkdir -p build/release
+mkdir -p build/release build/logs
 if is_checkout .; then
   sources=build/release/tracked
   # Everything but the copy's own build folder, which keeps the builds
@@ -72,7 +73,7 @@ rm -rf dist
 mkdir -p dist
 for platform in "${platforms[@]}"; do
   preset=release-$platform
-  log=build/release/$platform.log
+  log=build/logs/release-$platform.log
   echo "Building for $platform (log: $log)"
   : >"$log"
   quietly "$log" in_sources cmake --preset "$preset"
@@ -102,4 +103,14 @@ cp "$octave_build/$release.tar.gz" dist/
    xargs sha256sum >SHA256SUMS)
 (cd dist && sha256sum --quiet -c SHA256SUMS)
 echo
-(cd dist && find . -type f | sed 's|^\./|dist/|' | LC_ALL=C sort)
+# Where everything is: each folder's plug-ins, and the archives.
+echo "The release, in dist/ (README.txt: which folder is for which host; SHA256SUMS: checksums):"
+for folder in "${platforms[@]}" octave; do
+  printf '  %-18s %s\n' "dist/$folder/" "$(cd "dist/$folder" && ls -- *.mex* | paste -s -d ' ')"
+done
+echo "  (each with $(for file in "${companions[@]}"; do basename "$file"; done | paste -s -d ' ')" \
+     "README.txt)"
+for platform in "${platforms[@]}"; do
+  echo "  dist/$release-$platform.$(archive_suffix "$platform")"
+done
+echo "  dist/$release.tar.gz (the Octave package, for pkg install)"

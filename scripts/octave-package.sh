@@ -13,7 +13,7 @@
 # On Debian and Ubuntu it first installs what is missing of those tools
 # (scripts/install-deps.sh octave); elsewhere it says what it lacks. The
 # package file goes to build/octave-package/, the output of its build to
-# build/octave-package.log. Then it loads the package in a fresh Octave
+# build/logs/octave-package.log. Then it loads the package in a fresh Octave
 # and runs the colour-checker demonstration. `pkg uninstall vorlisk-tamberin`
 # removes it again (after --prefix, deleting DIR does).
 set -euo pipefail
@@ -47,8 +47,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 output=build/octave-package
-log=build/octave-package.log
-mkdir -p "$output"
+log=build/logs/octave-package.log
+mkdir -p "$output" build/logs
 : >"$log"
 echo "Building the Octave package (log: $log)"
 quietly "$log" octave/package/assemble.sh . "$output"

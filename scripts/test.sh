@@ -19,7 +19,9 @@
 # Each step's output goes to build/logs/<step>.log. The script prints one
 # line per step (tests passed and failed, seconds), the end of a failing
 # step's log, and a closing count; it goes on after a failing step and
-# exits non-zero if any failed.
+# exits non-zero if any failed. The dependencies step's few lines (what it
+# installs as root, and what for; apt's output has a log of its own) show
+# as they come.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -46,6 +48,10 @@ steps=(
   "release-code|tests/release/check_release_code_is_tested.sh"
   "reproducible-release|tests/reproducible/check_reproducible_release.sh"
 )
+
+# The steps whose output shows on the terminal too, as it comes (and the
+# whole of it, so no end of their log follows a failure).
+shown_steps=(dependencies)
 
 names=()
 for entry in "${steps[@]}"; do names+=("${entry%%|*}"); done
@@ -89,7 +95,11 @@ for entry in "${steps[@]}"; do
   log=build/logs/$name.log
   step_started=$SECONDS
   status=0
-  "${command[@]}" >"$log" 2>&1 </dev/null || status=$?
+  if [[ " ${shown_steps[*]} " == *" $name "* ]]; then
+    "${command[@]}" 2>&1 </dev/null | tee "$log" || status=${PIPESTATUS[0]}
+  else
+    "${command[@]}" >"$log" 2>&1 </dev/null || status=$?
+  fi
   count_tests "$log" "$status"
   extra=
   [ "$skipped" -eq 0 ] || extra=", $skipped skipped"
@@ -97,9 +107,11 @@ for entry in "${steps[@]}"; do
          $((SECONDS - step_started))
   if [ "$failed" -gt 0 ]; then
     failed_steps+=("$name")
-    echo "--- the end of $log:"
-    tail -n 40 "$log" | sed 's/^/    /'
-    echo "---"
+    if [[ " ${shown_steps[*]} " != *" $name "* ]]; then
+      echo "--- the end of $log:"
+      tail -n 40 "$log" | sed 's/^/    /'
+      echo "---"
+    fi
   fi
   all_passed=$((all_passed + passed))
   all_failed=$((all_failed + failed))
