@@ -12,8 +12,8 @@ instructions that one iteration of the hot loop executes.
 2. Runs the driver under qemu-aarch64 with a trace of every executed
    instruction's address, per path and per kernel, and cuts the trace at
    each visit of the hot loop's back-edge target: each piece is one
-   iteration (one register of pixels, or three registers of the array
-   power) on the path its data took, calls included.
+   iteration (one register of pixels, two for Strandol, or three registers
+   of the array power) on the path its data took, calls included.
 3. Runs llvm-mca on each distinct iteration for each CPU model, averages
    over the iterations, and prints a markdown section with cycles per pixel
    and the NEON/scalar ratio.
@@ -57,11 +57,13 @@ DRIVER_FLAGS = [
 
 # What is estimated: a label, the driver's argument, how many values it is
 # given, and how many registers of values one loop iteration takes (the
-# kernels one register of pixels, the array power a group of three).
+# kernels one register of pixels, Strandol two on the Arm paths, whose lane
+# types have at most four lanes: kernels/kernel_loops_isa.h, kStrandolPairs;
+# the array power a group of three).
 Workload = collections.namedtuple("Workload", "label argument count registers")
 WORKLOADS = (
     Workload("Ruvello (sRGB to L*a*b*)", "ruvello", 512, 1),
-    Workload("Strandol (L*a*b* to sRGB, limited)", "strandol", 512, 1),
+    Workload("Strandol (L*a*b* to sRGB, limited)", "strandol", 512, 2),
     Workload("x^2.4 over an array (per value)", "linearise", 600, 3),
 )
 
@@ -289,8 +291,8 @@ def section(results):
         "as `qemu-aarch64 -L %s -singlestep -d exec,nochain -D <log> arm_trace_driver <path> "
         "<kernel> <count>`, which logs the address of every executed instruction. An "
         "iteration of the hot loop is the sequence from one visit of the loop's back-edge "
-        "target to the next: one register of pixels, or a group of three registers for the "
-        "array power, whose out-of-line power entry it includes. `llvm-mca -mtriple=aarch64 "
+        "target to the next: one register of pixels (two for Strandol), or a group of three "
+        "registers for the array power. `llvm-mca -mtriple=aarch64 "
         "-mcpu=<model> -iterations=%d <iteration>.s` ran each distinct sequence as a "
         "straight-line block (calls as plain branches, as the callee follows in the "
         "sequence); a row is its Total Cycles / %d, averaged over the traced iterations and "

@@ -173,16 +173,41 @@ inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
   return i < n ? RuvelloUpToBadPixel<L>(src, dst, n, i, n - i, &tries) : n;
 }
 
+template <class L, class Access>
+KERNEL_STEP void StoreResults(const Access& access, double* const out[3],
+                              const typename lanes_triple::Lanes<L>::D& v) {
+  StoreResult<L>(access, out[0], v.a);
+  StoreResult<L>(access, out[1], v.b);
+  StoreResult<L>(access, out[2], v.c);
+}
+
 template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>,
           class Access = WholeRegister<L>>
 KERNEL_STEP void StrandolRegister(const PixelPlanes& p, const Access& access = Access{}) {
-  using D = typename L::D;
-  D R, G, B;
-  StrandolPixels<L, kLimitOutput, Three>(access.Load(p.in[0]), access.Load(p.in[1]),
-                                         access.Load(p.in[2]), &R, &G, &B);
-  StoreResult<L>(access, p.out[0], R);
-  StoreResult<L>(access, p.out[1], G);
-  StoreResult<L>(access, p.out[2], B);
+  StoreResults<L>(access, p.out,
+                  StrandolPixels<L, kLimitOutput, Three>(
+                      access.Load(p.in[0]), access.Load(p.in[1]), access.Load(p.in[2])));
+}
+
+// Two registers' pixels, each step on both before the next: their powers'
+// chains, independent, then lie side by side for the CPU to overlap, where
+// one register's steps, each waiting for the one before, leave it idle
+// (docs/performance-history.md). Only on lane types of up to four lanes: on
+// AVX-512 the register tables of the power in front already take half the
+// registers, and the pairs are not measured there.
+template <class L>
+constexpr bool kStrandolPairs = L::kWidth <= 4;
+
+template <class L, bool kLimitOutput>
+KERNEL_STEP void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q) {
+  using Three = lanes_triple::Lanes<L>;
+  const typename Three::D first = LinearRgbPixels<L>(L::Load(p.in[0]), L::Load(p.in[1]),
+                                                     L::Load(p.in[2]));
+  const typename Three::D second = LinearRgbPixels<L>(L::Load(q.in[0]), L::Load(q.in[1]),
+                                                      L::Load(q.in[2]));
+  const WholeRegister<L> access;
+  StoreResults<L>(access, p.out, EncodedPixels<Three, kLimitOutput>(first));
+  StoreResults<L>(access, q.out, EncodedPixels<Three, kLimitOutput>(second));
 }
 
 // A call's last pixels, fewer than a register: out of line, so that the
@@ -204,6 +229,12 @@ __attribute__((noinline)) void StrandolTail(const double* src, double* dst, int6
 template <class L, bool kLimitOutput>
 inline void StrandolLoop(const double* src, double* dst, int64_t n) {
   int64_t i = 0;
+  if constexpr (kStrandolPairs<L>) {
+    for (; i + 2 * L::kWidth <= n; i += 2 * L::kWidth) {
+      StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
+                                            PlanesAt(src, dst, n, i + L::kWidth));
+    }
+  }
   for (; i + L::kWidth <= n; i += L::kWidth) {
     StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
   }

@@ -62,10 +62,11 @@ KERNEL_STEP typename L::D Limit(typename L::D v) {
   return Select(v > L::Splat(1.0), L::Splat(1.0), Select(v < L::Splat(0.0), L::Splat(0.0), v));
 }
 
-// R, G, B of pixels L*, a*, b*; Three as for LinearisedPixels (ruvello_steps_isa.h).
-template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
-KERNEL_STEP void StrandolPixels(typename L::D Ls, typename L::D as, typename L::D bs,
-                           typename L::D* R_out, typename L::D* G_out, typename L::D* B_out) {
+// Linear R, G, B of pixels L*, a*, b* (steps 2 to 5 of the conversion);
+// Three as for LinearisedPixels (ruvello_steps_isa.h).
+template <class L, class Three = lanes_triple::Lanes<L>>
+KERNEL_STEP typename Three::D LinearRgbPixels(typename L::D Ls, typename L::D as,
+                                              typename L::D bs) {
   using D = typename L::D;
   const D fy = (Ls + L::Splat(kLightnessAddend)) / L::Splat(kLightnessDivisor);
   const D fx = fy + as / L::Splat(kADivisor);
@@ -85,15 +86,25 @@ KERNEL_STEP void StrandolPixels(typename L::D Ls, typename L::D as, typename L::
   const D Z = CubedOrLinear<L>(cubed.c, cubes.c, [&] { return DecompandLinear<L>(fz); }) *
               L::Splat(kWhiteZ);
 
-  const D R = (L::Splat(kRFromX) * X + L::Splat(kRFromY) * Y) + L::Splat(kRFromZ) * Z;
-  const D G = (L::Splat(kGFromX) * X + L::Splat(kGFromY) * Y) + L::Splat(kGFromZ) * Z;
-  const D B = (L::Splat(kBFromX) * X + L::Splat(kBFromY) * Y) + L::Splat(kBFromZ) * Z;
+  return typename Three::D{
+      (L::Splat(kRFromX) * X + L::Splat(kRFromY) * Y) + L::Splat(kRFromZ) * Z,
+      (L::Splat(kGFromX) * X + L::Splat(kGFromY) * Y) + L::Splat(kGFromZ) * Z,
+      (L::Splat(kBFromX) * X + L::Splat(kBFromY) * Y) + L::Splat(kBFromZ) * Z};
+}
 
-  typename Three::D encoded = Encode<Three>(typename Three::D{R, G, B});
+// The gamma-encoded R, G, B of linear ones (steps 6 and 7).
+template <class Three, bool kLimitOutput>
+KERNEL_STEP typename Three::D EncodedPixels(typename Three::D linear) {
+  typename Three::D encoded = Encode<Three>(linear);
   if (kLimitOutput) encoded = Limit<Three>(encoded);
-  *R_out = encoded.a;
-  *G_out = encoded.b;
-  *B_out = encoded.c;
+  return encoded;
+}
+
+// R, G, B of pixels L*, a*, b*.
+template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
+KERNEL_STEP typename Three::D StrandolPixels(typename L::D Ls, typename L::D as,
+                                             typename L::D bs) {
+  return EncodedPixels<Three, kLimitOutput>(LinearRgbPixels<L, Three>(Ls, as, bs));
 }
 
 }  // namespace

@@ -17,6 +17,33 @@
 namespace fixed_powers {
 namespace {
 
+// The elements after the groups of three registers, out of line, as the
+// kernels take a call's last pixels: whole registers, then the last
+// elements, fewer than a register, in a function of their own. So each
+// function holds one route, and (on Windows) a stack frame small enough to
+// need no stack probe.
+template <class L, class P>
+FIXED_POWER_OUT_OF_LINE void ApplyToLastElements(const double* in, double* out, int count) {
+  if constexpr (lanes_triple::kPacksOnePixel<L>) {
+    if (count == 1) {
+      using One = lanes_triple::OnePixelLanes<L>;
+      const typename L::D x = L::Splat(*in);
+      L::StoreFirst(out, PowerRoute<One, P>::Of(typename One::D{x, x, x}).a, 1);
+      return;
+    }
+  }
+  L::StoreFirst(out, PowerRoute<L, P>::Of(L::LoadFirst(in, count)), count);
+}
+
+template <class L, class P>
+FIXED_POWER_OUT_OF_LINE void ApplyToRemainder(const double* in, double* out, int64_t n) {
+  int64_t i = 0;
+  for (; i + L::kWidth <= n; i += L::kWidth) {
+    L::Store(out + i, PowerRoute<L, P>::Of(L::Load(in + i)));
+  }
+  if (i < n) ApplyToLastElements<L, P>(in + i, out + i, static_cast<int>(n - i));
+}
+
 template <class L, class P>
 inline void ApplyAlongRoutes(const double* in, double* out, int64_t n) {
   using Three = lanes_triple::Lanes<L>;
@@ -29,18 +56,7 @@ inline void ApplyAlongRoutes(const double* in, double* out, int64_t n) {
     L::Store(out + i + kWidth, y.b);
     L::Store(out + i + 2 * kWidth, y.c);
   }
-  for (; i + kWidth <= n; i += kWidth) L::Store(out + i, PowerRoute<L, P>::Of(L::Load(in + i)));
-  const int count = static_cast<int>(n - i);
-  if (count == 0) return;
-  if constexpr (lanes_triple::kPacksOnePixel<L>) {
-    if (count == 1) {
-      using One = lanes_triple::OnePixelLanes<L>;
-      const typename L::D x = L::Splat(in[i]);
-      L::StoreFirst(out + i, PowerRoute<One, P>::Of(typename One::D{x, x, x}).a, 1);
-      return;
-    }
-  }
-  L::StoreFirst(out + i, PowerRoute<L, P>::Of(L::LoadFirst(in + i, count)), count);
+  if (i < n) ApplyToRemainder<L, P>(in + i, out + i, n - i);
 }
 
 template <class L>
