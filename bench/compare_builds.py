@@ -2,7 +2,8 @@
 """Times the same benchmarks of two builds side by side in one run: the
 kernels_bench (or plugin_bench) of an earlier commit and of this one, run
 in turns on one core, each round a few repetitions, and prints each
-benchmark's median per build and the ratio (below 1: the second is faster).
+benchmark's median per build and the ratio (below 1: the second is faster),
+with the least and the largest ratio of the two builds within one round.
 
     bench/compare_builds.py OLD_BINARY NEW_BINARY FILTER [--rounds N] [--core C]
                             [--old-env VARIABLE=VALUE ...]
@@ -73,12 +74,16 @@ def main():
             rounds[side].append(run(getattr(args, side), args.filter, args.core, args.min_time,
                                     args.repetitions, environments[side]))
     names = [n for n in rounds["new"][0] if n in rounds["old"][0]]
-    print("| benchmark | old | new | new / old |")
-    print("|---|---:|---:|---:|")
+    print("| benchmark | old | new | new / old | per round, least to most |")
+    print("|---|---:|---:|---:|---:|")
     for name in names:
         old = statistics.median(r[name] for r in rounds["old"] if name in r)
         new = statistics.median(r[name] for r in rounds["new"] if name in r)
-        print("| %s | %.3f | %.3f | %.3f |" % (name, old, new, new / old))
+        # The spread: the ratio of the two builds' figures within each round.
+        ratios = [n[name] / o[name] for o, n in zip(rounds["old"], rounds["new"])
+                  if name in o and name in n]
+        print("| %s | %.3f | %.3f | %.3f | %.3f to %.3f |" % (
+            name, old, new, new / old, min(ratios), max(ratios)))
 
 
 if __name__ == "__main__":
