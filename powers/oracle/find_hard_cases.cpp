@@ -29,6 +29,7 @@
 
 #include "lanes/lanes_avx2.h"
 #include "powers/fast_pow_isa.h"
+#include "tests/support/correctly_rounded_pow.h"
 #include "tests/support/double_bits.h"
 
 namespace {
@@ -52,7 +53,7 @@ Case Measure(double x, double y) {
   mpfr_set_d(base, x, MPFR_RNDN);
   mpfr_set_d(exponent, y, MPFR_RNDN);
   mpfr_pow(exact, base, exponent, MPFR_RNDN);
-  const double result = mpfr_get_d(exact, MPFR_RNDN);
+  const double result = CorrectlyRoundedPow(x, y);
   // ulp of the result's binade (all results here are normal).
   int e = 0;
   std::frexp(result, &e);

@@ -10,9 +10,12 @@
 //   pow_oracle [--count N] [--threads T] [--check]
 //
 // With --check the exit status is 1 when any path exceeds 0.51 ulp, when a
-// set's share of correctly rounded results is below 99.999%, or when two
-// paths differ. The oracle is mpfr_pow with the exponent as the exact double
-// (2.4, 0.3333333333333333, 3, 0.4166666666666667), rounded to double.
+// set's share of correctly rounded results is below 99.999%, when two paths
+// differ, or when the reference itself misrounds one of its own checks. The
+// oracle is mpfr_pow with the exponent as the exact double (2.4,
+// 0.3333333333333333, 3, 0.4166666666666667), rounded once to double
+// (tests/support/correctly_rounded_pow.h); the ulp errors are measured
+// against the power to 160 bits.
 #include <mpfr.h>
 
 #include "tests/support/double_bits.h"
@@ -31,6 +34,7 @@
 #include "powers/fast_pow_tables.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_paths.h"
+#include "tests/support/correctly_rounded_pow.h"
 
 namespace {
 
@@ -193,7 +197,7 @@ void Judge(double x, double got, mpfr_t exact, mpfr_t base, mpfr_t power, double
            bool* correct) {
   mpfr_set_d(base, x, MPFR_RNDN);
   mpfr_pow(exact, base, power, MPFR_RNDN);
-  double rounded = mpfr_get_d(exact, MPFR_RNDN);
+  const double rounded = CorrectlyRoundedPow(x, mpfr_get_d(power, MPFR_RNDN));
   if (std::isnan(rounded)) {
     *correct = std::isnan(got);
     *ulp_error = *correct ? 0 : INFINITY;
@@ -215,6 +219,37 @@ void Judge(double x, double got, mpfr_t exact, mpfr_t base, mpfr_t power, double
   mpfr_mul_2si(diff, diff, -ulp_exponent, MPFR_RNDN);
   *ulp_error = mpfr_get_d(diff, MPFR_RNDU);
   mpfr_clear(diff);
+}
+
+// The reference on cubes it can be checked against exactly: s = m 2^-360
+// for integers m in [2^18, 2^19.3), whose cubes m^3 2^-1080 are subnormal
+// with 48 to 52 bits, (m^3 / 64) 2^-1074 rounded as the integer m^3 / 64
+// rounds, ties to even. Their m^3 has 55 to 58 bits, so a rounding to 53
+// bits before the one to the subnormal grid decides some of them wrongly:
+// *twice counts those, which shows that the check can see the fault.
+int64_t ReferenceMisroundedCubes(int64_t* twice) {
+  Random random{2718};
+  int64_t wrong = 0;
+  *twice = 0;
+  mpfr_t base, three, result;
+  mpfr_inits2(53, base, three, result, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_d(three, 3.0, MPFR_RNDN);
+  const uint64_t low = uint64_t(1) << 18, high = 645000;  // 645000^3 < 2^58
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t m = low + random.Next() % (high - low);
+    const uint64_t cube = m * m * m;
+    uint64_t units = cube >> 6;
+    const uint64_t rest = cube & 63;
+    if (rest > 32 || (rest == 32 && (units & 1) != 0)) ++units;
+    const double expected = std::ldexp(static_cast<double>(units), -1074);
+    const double s = std::ldexp(static_cast<double>(m), -360);
+    if (BitsOf(CorrectlyRoundedPow(s, 3.0)) != BitsOf(expected)) ++wrong;
+    mpfr_set_d(base, s, MPFR_RNDN);
+    mpfr_pow(result, base, three, MPFR_RNDN);
+    if (BitsOf(mpfr_get_d(result, MPFR_RNDN)) != BitsOf(expected)) ++*twice;
+  }
+  mpfr_clears(base, three, result, static_cast<mpfr_ptr>(nullptr));
+  return wrong;
 }
 
 struct PathInfo {
@@ -306,7 +341,11 @@ int main(int argc, char** argv) {
     paths.push_back({path->name, path->apply, best >= path->path, true});
   }
   paths.push_back({"libm", ApplyLibmPow, true, false});
-  bool ok = true;
+  int64_t twice = 0;
+  const int64_t misrounded = ReferenceMisroundedCubes(&twice);
+  std::printf("reference: %lld of 200000 subnormal cubes misrounded (rounded twice: %lld)\n",
+              static_cast<long long>(misrounded), static_cast<long long>(twice));
+  bool ok = misrounded == 0 && twice > 0;
   std::printf("%-28s %-7s %-7s %12s %11s %14s %10s  %s\n", "power", "set", "path", "arguments",
               "worst ulp", "correct %", "mismatch", "worst argument");
   for (const PowerInfo& info : kPowers) {
