@@ -12,6 +12,7 @@
 #include "bench/bench_pixels.h"
 #include "cpu/cpu_path.h"
 #include "kernels/fast_kernels.h"
+#include "kernels/kernel_entry.h"
 #include "kernels/kernel_paths.h"
 #include "kernels/reference/reference_kernels.h"
 #include "powers/fixed_powers.h"
@@ -114,12 +115,12 @@ void BM_StrandolReference(benchmark::State& state, Pixels pixels) {
 }
 void BM_RuvelloChosen(benchmark::State& state) {
   BM_Kernel(state, Pixels::kSrgb, [](const double* src, double* dst, int64_t n) {
-    fast_kernels::RuvelloFast(src, dst, static_cast<int32_t>(n), 1);
+    conversion_kernels::Ruvello(src, dst, static_cast<int32_t>(n), 1);
   });
 }
 void BM_StrandolChosen(benchmark::State& state) {
   BM_Kernel(state, Pixels::kLab, [](const double* src, double* dst, int64_t n) {
-    fast_kernels::StrandolFast(src, dst, static_cast<int32_t>(n), 1, false);
+    conversion_kernels::Strandol(src, dst, static_cast<int32_t>(n), 1, false);
   });
 }
 

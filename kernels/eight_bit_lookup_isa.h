@@ -5,7 +5,7 @@
 #define KERNELS_EIGHT_BIT_LOOKUP_ISA_H
 
 #include "kernels/eight_bit_table.h"
-#include "kernels/inline_steps.h"
+#include "lanes/inlining.h"
 
 namespace fast_kernels {
 namespace {
@@ -30,7 +30,7 @@ namespace {
 // branch turns either zero into the same offset, so the results keep their
 // bits.
 template <class Three>
-KERNEL_STEP bool LinearisedFromEightBitTable(typename Three::D c, typename Three::D* linear) {
+COLOUR_INLINE bool LinearisedFromEightBitTable(typename Three::D c, typename Three::D* linear) {
   using D = typename Three::D;
   const D shifter = Three::Splat(0x1p52);
   const D scaled = c * Three::Splat(255.0);

@@ -1,6 +1,9 @@
-// Path choice and the kernels the gateway calls.
+// The plug-ins' kernels in the fast build (kernel_entry.h): each call on
+// the path ChooseKernelPath gives, through that path's row of the table of
+// paths (kernel_paths.h).
 #include "kernels/fast_kernels.h"
 
+#include "kernels/kernel_entry.h"
 #include "kernels/kernel_paths.h"
 
 namespace fast_kernels {
@@ -8,9 +11,9 @@ namespace {
 
 // The path this process's CPU supports, plus one; 0 until the first call
 // has asked. Asking costs one CPUID round, which a virtual machine traps
-// (5 to 11 us measured, BM_AskTheCpu in bench/kernels_bench): more than a
-// call of a few hundred pixels takes. Every path gives the same bits, so
-// remembering the answer changes no result, only the time.
+// (BM_AskTheCpu in bench/kernels_bench; docs/performance-history.md): more
+// than a call of a few hundred pixels takes. Every path gives the same
+// bits, so remembering the answer changes no result, only the time.
 //
 // A plain zero-initialised word (no initialiser runs, whatever the order
 // the host loads libraries in), read and written with relaxed atomic
@@ -20,11 +23,10 @@ int remembered_path_plus_one;
 
 // A lone pixel's three values go through each power in one register
 // (lanes_triple::OnePixelLanes), so a register of 3 or 4 lanes holds all
-// the work and a wider one only adds to it: a 1-pixel call measured 45 ns
-// (Vorlisk) and 25 ns (Tamberin) on the 4-lane path against 70 and 39 ns on
-// the 8-lane one (AMD EPYC Zen 5, BM_Ruvello/1 and BM_Strandol/1 in
-// bench/kernels_bench). It takes the narrowest path of at least 3 lanes
-// that the CPU has, or else the best one.
+// the work and a wider one only adds to it (BM_Ruvello/1 and BM_Strandol/1
+// in bench/kernels_bench; docs/performance-history.md). It takes the
+// narrowest path of at least 3 lanes that the CPU has, or else the best
+// one.
 cpu_path::Path LonePixelPath(cpu_path::Path best) {
   for (const KernelPath* path : kKernelPaths.rows) {
     if (path->path <= best && path->width >= 3) return path->path;
@@ -32,13 +34,12 @@ cpu_path::Path LonePixelPath(cpu_path::Path best) {
   return best;
 }
 
-// The path of a call of n > 0 pixels.
+}  // namespace
+
 cpu_path::Path PathForCall(int64_t n) {
   const cpu_path::Path best = ChooseKernelPath();
   return n == 1 ? LonePixelPath(best) : best;
 }
-
-}  // namespace
 
 cpu_path::Path ChooseKernelPath() {
   int known = __atomic_load_n(&remembered_path_plus_one, __ATOMIC_RELAXED);
@@ -49,17 +50,21 @@ cpu_path::Path ChooseKernelPath() {
   return static_cast<cpu_path::Path>(known - 1);
 }
 
-int64_t RuvelloFast(const double* src, double* dst, int32_t H, int32_t W) {
+}  // namespace fast_kernels
+
+namespace conversion_kernels {
+
+int64_t Ruvello(const double* src, double* dst, int32_t H, int32_t W) {
   const int64_t n = int64_t(H) * int64_t(W);
   if (n <= 0) return 0;
-  return KernelPathOf(PathForCall(n)).ruvello(src, dst, n);
+  return fast_kernels::KernelPathOf(fast_kernels::PathForCall(n)).ruvello(src, dst, n);
 }
 
-int64_t StrandolFast(const double* src, double* dst, int32_t H, int32_t W, bool limit_output) {
+int64_t Strandol(const double* src, double* dst, int32_t H, int32_t W, bool limit_output) {
   const int64_t n = int64_t(H) * int64_t(W);
   if (n <= 0) return 0;
-  KernelPathOf(PathForCall(n)).strandol(src, dst, n, limit_output);
+  fast_kernels::KernelPathOf(fast_kernels::PathForCall(n)).strandol(src, dst, n, limit_output);
   return n;
 }
 
-}  // namespace fast_kernels
+}  // namespace conversion_kernels

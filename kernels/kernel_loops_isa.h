@@ -23,7 +23,7 @@
 #include <stdint.h>
 
 #include "kernels/eight_bit_lookup_isa.h"
-#include "kernels/inline_steps.h"
+#include "lanes/inlining.h"
 #include "kernels/ruvello_steps_isa.h"
 #include "kernels/strandol_steps_isa.h"
 
@@ -58,7 +58,7 @@ struct FirstPixels {
 };
 
 template <class L, class Access>
-KERNEL_STEP void StoreResult(const Access& access, double* p, typename L::D v) {
+COLOUR_INLINE void StoreResult(const Access& access, double* p, typename L::D v) {
   access.Store(p, Select(v == v, v, AsDoubles(L::SplatBits(0x7FF8000000000000ull))));
 }
 
@@ -108,7 +108,7 @@ struct EightBitTries {
 // linearised values from the table, with the same bits, when tries says a
 // try is due; with no tries (nullptr) it does not try.
 template <class L, class Three = lanes_triple::Lanes<L>, class Access = WholeRegister<L>>
-KERNEL_STEP bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
+COLOUR_INLINE bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
                                  const Access& access = Access{}) {
   using D = typename L::D;
   const D R = access.Load(p.in[0]);
@@ -139,16 +139,17 @@ KERNEL_STEP bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
 // in one register, not three (lanes_triple::OnePixelLanes): a third of the
 // powers' work. Out of line, for the reason StrandolTail is.
 template <class L>
-__attribute__((noinline)) int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n,
+COLOUR_OUT_OF_LINE int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n,
                                                       int64_t i, int64_t count,
                                                       EightBitTries* tries) {
   const int64_t bad = FirstOutOfRange(src, n, i, i + count);
   if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (bad - i == 1) {
       // A lone pixel does not try the table: on a 1-pixel call a failed
-      // try cost about a tenth of the call (10 to 14 ns measured), and on
-      // an 8-bit pixel it would save only one power, as the lone pixel's
-      // three channels share each power's register.
+      // try costs a noticeable share of the call
+      // (docs/performance-history.md), and on an 8-bit pixel it would save
+      // only one power, as the lone pixel's three channels share each
+      // power's register.
       RuvelloRegister<L, lanes_triple::OnePixelLanes<L>>(PlanesAt(src, dst, n, i), nullptr,
                                                          FirstPixels<L>{1});
       return bad;
@@ -161,8 +162,10 @@ __attribute__((noinline)) int64_t RuvelloUpToBadPixel(const double* src, double*
   return bad;
 }
 
+// Ruvello on lane type L: a path's kernel (kernels_isa.cpp puts it in the
+// path's row).
 template <class L>
-inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
+int64_t Ruvello(const double* src, double* dst, int64_t n) {
   EightBitTries tries;
   int64_t i = 0;
   for (; i + L::kWidth <= n; i += L::kWidth) {
@@ -174,7 +177,7 @@ inline int64_t RuvelloLoop(const double* src, double* dst, int64_t n) {
 }
 
 template <class L, class Access>
-KERNEL_STEP void StoreResults(const Access& access, double* const out[3],
+COLOUR_INLINE void StoreResults(const Access& access, double* const out[3],
                               const typename lanes_triple::Lanes<L>::D& v) {
   StoreResult<L>(access, out[0], v.a);
   StoreResult<L>(access, out[1], v.b);
@@ -183,7 +186,7 @@ KERNEL_STEP void StoreResults(const Access& access, double* const out[3],
 
 template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>,
           class Access = WholeRegister<L>>
-KERNEL_STEP void StrandolRegister(const PixelPlanes& p, const Access& access = Access{}) {
+COLOUR_INLINE void StrandolRegister(const PixelPlanes& p, const Access& access = Access{}) {
   StoreResults<L>(access, p.out,
                   StrandolPixels<L, kLimitOutput, Three>(
                       access.Load(p.in[0]), access.Load(p.in[1]), access.Load(p.in[2])));
@@ -199,7 +202,7 @@ template <class L>
 constexpr bool kStrandolPairs = L::kWidth <= 4;
 
 template <class L, bool kLimitOutput>
-KERNEL_STEP void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q) {
+COLOUR_INLINE void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q) {
   using Three = lanes_triple::Lanes<L>;
   const typename Three::D first = LinearRgbPixels<L>(L::Load(p.in[0]), L::Load(p.in[1]),
                                                      L::Load(p.in[2]));
@@ -210,11 +213,19 @@ KERNEL_STEP void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q
   StoreResults<L>(access, q.out, EncodedPixels<Three, kLimitOutput>(second));
 }
 
-// A call's last pixels, fewer than a register: out of line, so that the
-// register loop's function holds one copy of the conversion (and of the
-// powers inlined in it), and its stack frame only what that copy needs.
+// A call's last pixels, fewer than a step takes (a register, or two where
+// the steps take pairs): out of line, so that the loop's function holds one
+// copy of the conversion (and of the powers inlined in it), and its stack
+// frame only what that copy needs.
 template <class L, bool kLimitOutput>
-__attribute__((noinline)) void StrandolTail(const double* src, double* dst, int64_t n, int64_t i) {
+COLOUR_OUT_OF_LINE void StrandolTail(const double* src, double* dst, int64_t n, int64_t i) {
+  if constexpr (kStrandolPairs<L>) {
+    if (i + L::kWidth <= n) {
+      StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
+      i += L::kWidth;
+      if (i == n) return;
+    }
+  }
   if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (n - i == 1) {
       StrandolRegister<L, kLimitOutput, lanes_triple::OnePixelLanes<L>>(PlanesAt(src, dst, n, i),
@@ -227,26 +238,29 @@ __attribute__((noinline)) void StrandolTail(const double* src, double* dst, int6
 }
 
 template <class L, bool kLimitOutput>
-inline void StrandolLoop(const double* src, double* dst, int64_t n) {
+inline void StrandolRegisters(const double* src, double* dst, int64_t n) {
   int64_t i = 0;
   if constexpr (kStrandolPairs<L>) {
     for (; i + 2 * L::kWidth <= n; i += 2 * L::kWidth) {
       StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
                                             PlanesAt(src, dst, n, i + L::kWidth));
     }
-  }
-  for (; i + L::kWidth <= n; i += L::kWidth) {
-    StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
+  } else {
+    for (; i + L::kWidth <= n; i += L::kWidth) {
+      StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
+    }
   }
   if (i < n) StrandolTail<L, kLimitOutput>(src, dst, n, i);
 }
 
+// Strandol on lane type L: a path's kernel (kernels_isa.cpp puts it in the
+// path's row).
 template <class L>
-inline void StrandolLoop(const double* src, double* dst, int64_t n, bool limit_output) {
+void Strandol(const double* src, double* dst, int64_t n, bool limit_output) {
   if (limit_output) {
-    StrandolLoop<L, true>(src, dst, n);
+    StrandolRegisters<L, true>(src, dst, n);
   } else {
-    StrandolLoop<L, false>(src, dst, n);
+    StrandolRegisters<L, false>(src, dst, n);
   }
 }
 

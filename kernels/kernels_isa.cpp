@@ -8,16 +8,6 @@
 
 namespace fast_kernels {
 
-template <cpu_path::Path kPath>
-int64_t RuvelloOnPathOf(const double* src, double* dst, int64_t n) {
-  return RuvelloLoop<typename lanes::IsaOf<kPath>::Lanes>(src, dst, n);
-}
-
-template <cpu_path::Path kPath>
-void StrandolOnPathOf(const double* src, double* dst, int64_t n, bool limit_output) {
-  StrandolLoop<typename lanes::IsaOf<kPath>::Lanes>(src, dst, n, limit_output);
-}
-
 // The powers' row is defined where powers_isa.cpp instantiates it
 // explicitly; clang asks for a declaration of each instantiation here.
 #if defined(__clang__)
@@ -27,7 +17,7 @@ void StrandolOnPathOf(const double* src, double* dst, int64_t n, bool limit_outp
 template <cpu_path::Path kPath>
 const KernelPath KernelPathRow<kPath>::row = {
     kPath, lanes::IsaOf<kPath>::kName, lanes::IsaOf<kPath>::Lanes::kWidth,
-    RuvelloOnPathOf<kPath>, StrandolOnPathOf<kPath>,
+    Ruvello<typename lanes::IsaOf<kPath>::Lanes>, Strandol<typename lanes::IsaOf<kPath>::Lanes>,
     &fixed_powers::PowerPathRow<kPath>::row};
 
 #if defined(__clang__)

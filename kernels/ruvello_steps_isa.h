@@ -15,7 +15,7 @@
 #define KERNELS_RUVELLO_STEPS_ISA_H
 
 #include "kernels/conversion_constants.h"
-#include "kernels/inline_steps.h"
+#include "lanes/inlining.h"
 #include "lanes/lanes_triple.h"
 #include "powers/fast_pow_isa.h"
 
@@ -34,7 +34,7 @@ static_assert(fixed_powers::CompandFastPhase::kExponent == kCubeRootExponent,
 // pow((c + 0.055) / 1.055, 2.4). The powers of the three channels go
 // together; the power is skipped when no lane needs it.
 template <class L>
-KERNEL_STEP typename L::D LinearisePowers(typename L::M linear, typename L::D c) {
+COLOUR_INLINE typename L::D LinearisePowers(typename L::M linear, typename L::D c) {
   // With every lane linear, Linearised takes c / 12.92 in each and uses none
   // of the powers: any value serves.
   if (All(linear)) return c;
@@ -45,7 +45,7 @@ KERNEL_STEP typename L::D LinearisePowers(typename L::M linear, typename L::D c)
 // One channel's result: c / 12.92 in the linear lanes, else the power. A
 // division is dear: it is done only in a register where some lane needs it.
 template <class L>
-KERNEL_STEP typename L::D Linearised(typename L::M linear, typename L::D c, typename L::D powered) {
+COLOUR_INLINE typename L::D Linearised(typename L::M linear, typename L::D c, typename L::D powered) {
   if (!Any(linear)) return powered;
   return Select(linear, c / L::Splat(kTransferLinearDivisor), powered);
 }
@@ -53,7 +53,7 @@ KERNEL_STEP typename L::D Linearised(typename L::M linear, typename L::D c, type
 // The CIE companding function: 7.78703704 t + 0.137931034 up to
 // 0.00885645168, else pow(t, 0.3333333333333333).
 template <class L>
-KERNEL_STEP typename L::D Compand(typename L::D t) {
+COLOUR_INLINE typename L::D Compand(typename L::D t) {
   using D = typename L::D;
   auto linear = t <= L::Splat(kCompandingEpsilon);
   D on_line = L::Splat(kCompandingSlope) * t + L::Splat(kCompandingOffset);
@@ -64,7 +64,7 @@ KERNEL_STEP typename L::D Compand(typename L::D t) {
 
 // Components outside [0, 1], infinities included; NaN and -0.0 are inside.
 template <class L>
-KERNEL_STEP typename L::M OutsideUnitRange(typename L::D c) {
+COLOUR_INLINE typename L::M OutsideUnitRange(typename L::D c) {
   return (c < L::Splat(0.0)) | (c > L::Splat(1.0));
 }
 
@@ -73,7 +73,7 @@ KERNEL_STEP typename L::M OutsideUnitRange(typename L::D c) {
 // lanes_triple::Lanes<L>, or OnePixelLanes<L> for a register that holds one
 // pixel in every lane.
 template <class L, class Three>
-KERNEL_STEP typename Three::D LinearisedPixels(typename Three::D c) {
+COLOUR_INLINE typename Three::D LinearisedPixels(typename Three::D c) {
   const typename Three::M linear = c <= Three::Splat(kTransferThreshold);
   const typename Three::D powered = LinearisePowers<Three>(linear, c);
   return typename Three::D{Linearised<L>(linear.a, c.a, powered.a),
@@ -84,7 +84,7 @@ KERNEL_STEP typename Three::D LinearisedPixels(typename Three::D c) {
 // L*, a*, b* of pixels whose linearised components are r, g, b; Three as
 // for LinearisedPixels.
 template <class L, class Three>
-KERNEL_STEP void RuvelloFromLinear(typename L::D r, typename L::D g, typename L::D b,
+COLOUR_INLINE void RuvelloFromLinear(typename L::D r, typename L::D g, typename L::D b,
                               typename L::D* Ls, typename L::D* as, typename L::D* bs) {
   using D = typename L::D;
   const D Y = (L::Splat(kYFromR) * r + L::Splat(kYFromG) * g) + L::Splat(kYFromB) * b;

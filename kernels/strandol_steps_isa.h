@@ -14,7 +14,7 @@
 #define KERNELS_STRANDOL_STEPS_ISA_H
 
 #include "kernels/conversion_constants.h"
-#include "kernels/inline_steps.h"
+#include "lanes/inlining.h"
 #include "lanes/lanes_triple.h"
 #include "powers/cube_isa.h"
 #include "powers/fast_pow_isa.h"
@@ -32,21 +32,21 @@ static_assert(kCubeExponent == 3, "PowDecompand computes the cube");
 // One value's result: its cube where `cubed` holds, else linear() (a
 // division), which is computed only in a register where some lane needs it.
 template <class L, class Linear>
-KERNEL_STEP typename L::D CubedOrLinear(typename L::M cubed, typename L::D cube, Linear linear) {
+COLOUR_INLINE typename L::D CubedOrLinear(typename L::M cubed, typename L::D cube, Linear linear) {
   if (All(cubed)) return cube;
   return Select(cubed, cube, linear());
 }
 
 // The linear segment of the inverse companding: (116 s - 16) / 903.3.
 template <class L>
-KERNEL_STEP typename L::D DecompandLinear(typename L::D s) {
+COLOUR_INLINE typename L::D DecompandLinear(typename L::D s) {
   return (L::Splat(kLightnessDivisor) * s - L::Splat(kLightnessAddend)) / L::Splat(kKappa);
 }
 
 // The sRGB transfer function: v * 12.92 up to 0.0031308, else
 // pow(v, 0.4166666666666667) * 1.055 - 0.055; a NaN takes the power branch.
 template <class L>
-KERNEL_STEP typename L::D Encode(typename L::D v) {
+COLOUR_INLINE typename L::D Encode(typename L::D v) {
   using D = typename L::D;
   auto linear = v <= L::Splat(kEncodingThreshold);
   D on_line = v * L::Splat(kEncodingLinearFactor);
@@ -58,14 +58,14 @@ KERNEL_STEP typename L::D Encode(typename L::D v) {
 // The Windows and macOS output limits: above 1 gives 1, below 0 gives 0, a
 // NaN stays.
 template <class L>
-KERNEL_STEP typename L::D Limit(typename L::D v) {
+COLOUR_INLINE typename L::D Limit(typename L::D v) {
   return Select(v > L::Splat(1.0), L::Splat(1.0), Select(v < L::Splat(0.0), L::Splat(0.0), v));
 }
 
 // Linear R, G, B of pixels L*, a*, b* (steps 2 to 5 of the conversion);
 // Three as for LinearisedPixels (ruvello_steps_isa.h).
 template <class L, class Three = lanes_triple::Lanes<L>>
-KERNEL_STEP typename Three::D LinearRgbPixels(typename L::D Ls, typename L::D as,
+COLOUR_INLINE typename Three::D LinearRgbPixels(typename L::D Ls, typename L::D as,
                                               typename L::D bs) {
   using D = typename L::D;
   const D fy = (Ls + L::Splat(kLightnessAddend)) / L::Splat(kLightnessDivisor);
@@ -94,7 +94,7 @@ KERNEL_STEP typename Three::D LinearRgbPixels(typename L::D Ls, typename L::D as
 
 // The gamma-encoded R, G, B of linear ones (steps 6 and 7).
 template <class Three, bool kLimitOutput>
-KERNEL_STEP typename Three::D EncodedPixels(typename Three::D linear) {
+COLOUR_INLINE typename Three::D EncodedPixels(typename Three::D linear) {
   typename Three::D encoded = Encode<Three>(linear);
   if (kLimitOutput) encoded = Limit<Three>(encoded);
   return encoded;
@@ -102,7 +102,7 @@ KERNEL_STEP typename Three::D EncodedPixels(typename Three::D linear) {
 
 // R, G, B of pixels L*, a*, b*.
 template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
-KERNEL_STEP typename Three::D StrandolPixels(typename L::D Ls, typename L::D as,
+COLOUR_INLINE typename Three::D StrandolPixels(typename L::D Ls, typename L::D as,
                                              typename L::D bs) {
   return EncodedPixels<Three, kLimitOutput>(LinearRgbPixels<L, Three>(Ls, as, bs));
 }

@@ -106,7 +106,7 @@ template <int kShift>
 inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_slli_epi64(a.v, kShift)}; }
 
 // Eight scalar loads, not vgatherqpd: with the microcode mitigation of
-// gather data sampling a gather costs about 40 cycles on this class of CPU.
+// gather data sampling a gather is slow (docs/performance-history.md).
 struct Indexes {
   alignas(64) uint64_t i[8];
 };

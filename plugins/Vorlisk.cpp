@@ -10,14 +10,11 @@
 #include "gateway/messages.h"
 #include "kernels/kernel_entry.h"
 
-// One pass in pixel order. It stops at the first pixel with a component
-// outside [0, 1] (infinities included, NaN and -0.0 not), every earlier
-// pixel written, and returns that pixel's index; the gateway then ends the
-// call with the range message.
-int64_t Ruvello(const double* src, double* dst, int32_t H, int32_t W) {
-  return conversion_kernels::Ruvello(src, dst, H, W);
-}
-
+// The kernel Ruvello, conversion_kernels::Ruvello of the kernel library
+// linked, makes one pass in pixel order. It stops at the first pixel with a
+// component outside [0, 1] (infinities included, NaN and -0.0 not), every
+// earlier pixel written, and returns that pixel's index; the gateway then
+// ends the call with the range message.
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  RunGateway(nlhs, plhs, nrhs, prhs, messages::kVorliskShape, Ruvello);
+  RunGateway(nlhs, plhs, nrhs, prhs, messages::kVorliskShape, conversion_kernels::Ruvello);
 }

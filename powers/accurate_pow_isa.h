@@ -7,10 +7,11 @@
 // Method: x^y = exp(y log x), both in double-double arithmetic. log uses a
 // 128-entry table of short reciprocals (the reduced argument times invc,
 // minus 1, is exact) and a degree-9 polynomial of log1p; exp uses a 128-entry
-// table of 2^(j/128) and a degree-7 polynomial of expm1. The error before the
-// final rounding stays near 2^-75 relative. One rounding to double ends the
-// function; a result in the subnormal range is rounded there directly (not
-// twice).
+// table of 2^(j/128) and a degree-7 polynomial of expm1. Its error before
+// the final rounding is measured, not proven (docs/powers-error-analysis.md);
+// with no rounding test, it can misround an argument whose power lies that
+// close to a midpoint. One rounding to double ends the function; a result
+// in the subnormal range is rounded there directly (not twice).
 #ifndef POWERS_ACCURATE_POW_ISA_H
 #define POWERS_ACCURATE_POW_ISA_H
 

@@ -7,6 +7,7 @@
 #ifndef POWERS_CUBE_ISA_H
 #define POWERS_CUBE_ISA_H
 
+#include "lanes/inlining.h"
 #include "powers/double_double_isa.h"
 #include "powers/fixed_powers.h"
 #include "powers/front_phase.h"
@@ -51,7 +52,7 @@ struct DecompandPower {
   // scaled by powers of two that keep every term normal (the same bits,
   // without the unpacking and scaling).
   template <class L>
-  static FIXED_POWER_INLINE bool Fast(typename L::D s, typename L::D* result) {
+  static COLOUR_INLINE bool Fast(typename L::D s, typename L::D* result) {
     using D = typename L::D;
     D magnitude = AsDoubles(AsBits(s) & L::SplatBits(~kSignBit));
     if (__builtin_expect(
@@ -68,7 +69,7 @@ struct DecompandPower {
   // Every lane of one register, subnormal, zero, infinite and NaN lanes
   // included.
   template <class L>
-  static FIXED_POWER_OUT_OF_LINE typename L::D Each(typename L::D s) {
+  static COLOUR_OUT_OF_LINE typename L::D Each(typename L::D s) {
     using D = typename L::D;
     D magnitude = AsDoubles(AsBits(s) & L::SplatBits(~kSignBit));
     auto normal = (magnitude >= L::Splat(kSmallestNormal)) & (magnitude < L::Splat(kInfinity));
@@ -84,7 +85,7 @@ struct DecompandPower {
 };
 
 template <class L>
-FIXED_POWER_INLINE typename L::D PowDecompand(typename L::D s) {
+COLOUR_INLINE typename L::D PowDecompand(typename L::D s) {
   return PowerRoute<L, DecompandPower>::Of(s);
 }
 

@@ -2,9 +2,6 @@
 // (lanes/): powers of two and the one final rounding of a scaled
 // double-double, with the bit constants they use; the exact sums come from
 // lanes/exact_sums.h.
-//
-// Inside an unnamed namespace: each instruction set's translation unit
-// instantiates its own private copy.
 #ifndef POWERS_DOUBLE_DOUBLE_ISA_H
 #define POWERS_DOUBLE_DOUBLE_ISA_H
 

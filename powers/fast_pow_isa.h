@@ -36,8 +36,8 @@
 //
 // Rounding test: with err = s B (exact), if s + (lo + err) and
 // s + (lo - err) round to the same double, the exact power rounds to it as
-// well (B proven for both orders). Lanes that fail the test (about 0.04% of
-// x^2.4's, 0.002% of the others') take the precise phase (the same record,
+// well (B proven for both orders). Lanes that fail the test (a small share:
+// docs/powers-error-analysis.md) take the precise phase (the same record,
 // the series in double-double arithmetic); lanes outside the domain (NaN,
 // infinities, zero, negative and subnormal arguments included) take the
 // accurate phase. Whichever order a path takes, a lane it accepts
@@ -55,6 +55,7 @@
 #include <stdint.h>
 
 #include "lanes/lanes_triple.h"
+#include "lanes/inlining.h"
 #include "powers/accurate_pow_isa.h"
 #include "powers/double_double_isa.h"
 #include "powers/fast_pow_tables.h"
@@ -83,7 +84,7 @@ struct FastPow {
   static constexpr bool kFused = L::kHasMultiplyAdd;
 
   template <class L>
-  static FIXED_POWER_INLINE typename L::M InDomain(typename L::D x) {
+  static COLOUR_INLINE typename L::M InDomain(typename L::D x) {
     return (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
   }
 
@@ -92,7 +93,7 @@ struct FastPow {
   // included) the offset wraps or runs past the last record, so that
   // index < kRecords is the domain test too, in one integer compare.
   template <class L>
-  static FIXED_POWER_INLINE typename L::B RecordIndex(typename L::D x) {
+  static COLOUR_INLINE typename L::B RecordIndex(typename L::D x) {
     return ShiftRight(AsBits(x) - L::SplatBits(Phase::kDomainStartBits),
                       lanes::ShiftCount<Phase::kIndexShift>{});
   }
@@ -106,7 +107,7 @@ struct FastPow {
   // Estrin's scheme with each pair's power of r applied at once (a short
   // chain of dependent operations; the generator's analysis follows it).
   template <class L>
-  static FIXED_POWER_INLINE typename L::D SeriesTimesR2(typename L::D r, typename L::D r2) {
+  static COLOUR_INLINE typename L::D SeriesTimesR2(typename L::D r, typename L::D r2) {
     using D = typename L::D;
     constexpr const double* c = kSeries;
     const D p0 = L::Splat(c[0]) + L::Splat(c[1]) * r;
@@ -128,7 +129,7 @@ struct FastPow {
   // less and a chain twice as long, which a core with long fused latencies,
   // as llvm-mca models Apple's, cannot hide).
   template <class L>
-  static FIXED_POWER_INLINE typename L::D FusedSeries(typename L::D r, typename L::D r2) {
+  static COLOUR_INLINE typename L::D FusedSeries(typename L::D r, typename L::D r2) {
     using D = typename L::D;
     auto c = [](int k) { return L::Splat(kSeries[k]); };
     const D p0 = MultiplyAdd(c(1), r, c(0));
@@ -147,7 +148,7 @@ struct FastPow {
   // The fast phase before its test: x^y = s + lo within the proven bound of
   // L's order, for x in the domain and `index` its record.
   template <class L>
-  static FIXED_POWER_INLINE void Approximate(typename L::D x, typename L::B index,
+  static COLOUR_INLINE void Approximate(typename L::D x, typename L::B index,
                                              typename L::D* s, typename L::D* lo) {
     using D = typename L::D;
     D c, th, tl;
@@ -174,7 +175,7 @@ struct FastPow {
   // The rounding test: *result = s + (lo + err), correctly rounded in the
   // lanes of the returned mask.
   template <class L>
-  static FIXED_POWER_INLINE typename L::M Rounded(typename L::D s, typename L::D lo,
+  static COLOUR_INLINE typename L::M Rounded(typename L::D s, typename L::D lo,
                                                   typename L::D* result) {
     using D = typename L::D;
     const D err = s * L::Splat(Phase::kTestBound);
@@ -187,7 +188,7 @@ struct FastPow {
   // The fast path: true, with *result, when every lane lies in the domain
   // (decided before any load) and passes the test.
   template <class L>
-  static FIXED_POWER_INLINE bool Fast(typename L::D x, typename L::D* result) {
+  static COLOUR_INLINE bool Fast(typename L::D x, typename L::D* result) {
     if constexpr (!kFused<L>) {
       if (__builtin_expect(!All(InDomain<L>(x)), 0)) return false;
     }
@@ -206,7 +207,7 @@ struct FastPow {
   // the precise phase for the domain's other lanes, the accurate Pow
   // outside the domain.
   template <class L>
-  static FIXED_POWER_OUT_OF_LINE typename L::D Each(typename L::D x) {
+  static COLOUR_OUT_OF_LINE typename L::D Each(typename L::D x) {
     using D = typename L::D;
     using M = typename L::M;
     const M in_domain = InDomain<L>(x);
@@ -226,10 +227,10 @@ struct FastPow {
   // The precise phase, for x in the domain (the other lanes compute on 1):
   // the same record and r, and x^y = th (1 + tl) (1 + S), S = (1 + r)^y - 1
   // summed to r^13 by Horner's scheme in double-double arithmetic, then
-  // rounded once. Its error before the rounding was below 2^-105.9 relative
-  // on 2 10^5 arguments per power (measured against MPFR, not proven), so it
-  // rounds correctly unless the exact power lies within about 2^-105 of a
-  // midpoint. The same operations on every path.
+  // rounded once. Its error before the rounding is measured, not proven
+  // (docs/powers-error-analysis.md): it rounds correctly unless the exact
+  // power lies within about that error of a midpoint. The same operations
+  // on every path.
   template <class L>
   static typename L::D Precise(typename L::D x) {
     using D = typename L::D;
@@ -271,17 +272,17 @@ using CompandPower = FastPow<CompandFastPhase>;
 using EncodePower = FastPow<EncodeFastPhase>;
 
 template <class L>
-FIXED_POWER_INLINE typename L::D PowLinearise(typename L::D x) {
+COLOUR_INLINE typename L::D PowLinearise(typename L::D x) {
   return PowerRoute<L, LinearisePower>::Of(x);
 }
 
 template <class L>
-FIXED_POWER_INLINE typename L::D PowCompand(typename L::D t) {
+COLOUR_INLINE typename L::D PowCompand(typename L::D t) {
   return PowerRoute<L, CompandPower>::Of(t);
 }
 
 template <class L>
-FIXED_POWER_INLINE typename L::D PowEncode(typename L::D v) {
+COLOUR_INLINE typename L::D PowEncode(typename L::D v) {
   return PowerRoute<L, EncodePower>::Of(v);
 }
 

@@ -33,12 +33,10 @@
 
 // The kernels take the powers inline, in their register loops, and call out
 // of line only for the rare registers with a lane the fast phases do not
-// accept (FIXED_POWER_OUT_OF_LINE); the arrays' loop takes the same routes
+// accept (lanes/inlining.h); the arrays' loop takes the same routes
 // (power_route_isa.h). The machine-code check of the conversion steps tells
 // the powers' fused operations from the steps' by the source each
 // instruction comes from (tests/form/check_unfused_steps.sh).
-#define FIXED_POWER_INLINE inline __attribute__((always_inline))
-#define FIXED_POWER_OUT_OF_LINE __attribute__((noinline))
 
 namespace fixed_powers {
 

@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "lanes/lanes_triple.h"
+#include "lanes/inlining.h"
 #include "powers/cube_isa.h"
 #include "powers/fast_pow_isa.h"
 #include "powers/fixed_powers.h"
@@ -23,7 +24,7 @@ namespace {
 // function holds one route, and (on Windows) a stack frame small enough to
 // need no stack probe.
 template <class L, class P>
-FIXED_POWER_OUT_OF_LINE void ApplyToLastElements(const double* in, double* out, int count) {
+COLOUR_OUT_OF_LINE void ApplyToLastElements(const double* in, double* out, int count) {
   if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (count == 1) {
       using One = lanes_triple::OnePixelLanes<L>;
@@ -36,7 +37,7 @@ FIXED_POWER_OUT_OF_LINE void ApplyToLastElements(const double* in, double* out, 
 }
 
 template <class L, class P>
-FIXED_POWER_OUT_OF_LINE void ApplyToRemainder(const double* in, double* out, int64_t n) {
+COLOUR_OUT_OF_LINE void ApplyToRemainder(const double* in, double* out, int64_t n) {
   int64_t i = 0;
   for (; i + L::kWidth <= n; i += L::kWidth) {
     L::Store(out + i, PowerRoute<L, P>::Of(L::Load(in + i)));

@@ -32,6 +32,7 @@
 #define POWERS_POWER_ROUTE_ISA_H
 
 #include "lanes/lanes_triple.h"
+#include "lanes/inlining.h"
 #include "powers/fixed_powers.h"
 #include "powers/front_phase.h"
 
@@ -42,13 +43,13 @@ template <class L, class P>
 struct PowerRoute {
   using D = typename L::D;
 
-  static FIXED_POWER_INLINE D WithoutFront(D x) {
+  static COLOUR_INLINE D WithoutFront(D x) {
     D y;
     if (P::template Fast<L>(x, &y)) return y;
     return P::template Each<L>(x);
   }
 
-  static FIXED_POWER_INLINE D Of(D x) {
+  static COLOUR_INLINE D Of(D x) {
     using Front = typename P::template Front<L>;
     if constexpr (Front::kExists) {
       D y;
@@ -62,7 +63,7 @@ struct PowerRoute {
 
 // The three registers' rare case, out of line; the results through memory.
 template <class L, class P>
-FIXED_POWER_OUT_OF_LINE void EachOfThree(typename L::D a, typename L::D b, typename L::D c,
+COLOUR_OUT_OF_LINE void EachOfThree(typename L::D a, typename L::D b, typename L::D c,
                                          typename L::D* a_out, typename L::D* b_out,
                                          typename L::D* c_out) {
   *a_out = P::template Each<L>(a);
@@ -73,7 +74,7 @@ FIXED_POWER_OUT_OF_LINE void EachOfThree(typename L::D a, typename L::D b, typen
 // Behind a front phase, whose results are already stored: only the
 // registers with a lane it did not accept.
 template <class L, class P>
-FIXED_POWER_OUT_OF_LINE void EachRejectedOfThree(typename lanes_triple::Lanes<L>::M accepted,
+COLOUR_OUT_OF_LINE void EachRejectedOfThree(typename lanes_triple::Lanes<L>::M accepted,
                                                  typename L::D a, typename L::D b,
                                                  typename L::D c, typename L::D* a_out,
                                                  typename L::D* b_out, typename L::D* c_out) {
@@ -87,7 +88,7 @@ struct PowerRoute<lanes_triple::Lanes<L>, P> {
   using Three = lanes_triple::Lanes<L>;
   using D = typename Three::D;
 
-  static FIXED_POWER_INLINE D Of(D x) {
+  static COLOUR_INLINE D Of(D x) {
     using Front = typename P::template Front<Three>;
     D y;
     if constexpr (Front::kExists) {
@@ -117,7 +118,7 @@ template <class L, class P>
 struct PowerRoute<lanes_triple::OnePixelLanes<L>, P> {
   using D = typename lanes_triple::OnePixelLanes<L>::D;
 
-  static FIXED_POWER_INLINE D Of(D x) {
+  static COLOUR_INLINE D Of(D x) {
     return lanes_triple::UnpackOnePixel<L>(
         PowerRoute<L, P>::WithoutFront(lanes_triple::PackOnePixel<L>(x)));
   }

@@ -33,8 +33,8 @@
 // inlines the phase into a loop can keep them there; the phase keeps nothing
 // in memory of its own. (With three registers at once, the 16 table
 // registers and three chains' values do not all fit in the 32 zmm
-// registers: the compiler spills about a dozen values in the entry of
-// fast_pow_isa.h.)
+// registers: the compiler spills some of them in the routes of
+// power_route_isa.h.)
 #ifndef POWERS_REGISTER_TABLE_POW_AVX512_H
 #define POWERS_REGISTER_TABLE_POW_AVX512_H
 
@@ -48,11 +48,11 @@
 #include "lanes/lanes_avx512.h"
 #include "lanes/lanes_triple.h"
 #include "powers/register_pow_tables.h"
+#include "lanes/inlining.h"
 
-// The phase's functions are always inlined into their caller (the entries of
-// fast_pow_isa.h, or a kernel's loop): out of line, its results and tables
-// would pass through memory.
-#define REGISTER_TABLE_POW_INLINE inline __attribute__((always_inline))
+// The phase's functions are always inlined into their caller (the routes of
+// power_route_isa.h, in a kernel's loop or the array loop): out of line, its
+// results and tables would pass through memory.
 
 namespace fixed_powers {
 namespace {
@@ -63,19 +63,19 @@ using Three = lanes_triple::Lanes<One>;
 using Doubles = lanes_avx512::Doubles;
 
 // a b + c with one rounding, on one register and on three.
-REGISTER_TABLE_POW_INLINE Doubles MultiplyAdd(Doubles a, Doubles b, Doubles c) {
+COLOUR_INLINE Doubles MultiplyAdd(Doubles a, Doubles b, Doubles c) {
   return Doubles{_mm512_fmadd_pd(a.v, b.v, c.v)};
 }
-REGISTER_TABLE_POW_INLINE Three::D MultiplyAdd(Three::D a, Three::D b, Three::D c) {
+COLOUR_INLINE Three::D MultiplyAdd(Three::D a, Three::D b, Three::D c) {
   return Three::D{MultiplyAdd(a.a, b.a, c.a), MultiplyAdd(a.b, b.b, c.b),
                   MultiplyAdd(a.c, b.c, c.c)};
 }
 
 // m in [1, 2) of x = 2^e m (any value outside the domain gives garbage).
-REGISTER_TABLE_POW_INLINE Doubles Mantissa(Doubles x) {
+COLOUR_INLINE Doubles Mantissa(Doubles x) {
   return Doubles{_mm512_getmant_pd(x.v, _MM_MANT_NORM_1_2, _MM_MANT_SIGN_zero)};
 }
-REGISTER_TABLE_POW_INLINE Three::D Mantissa(Three::D x) {
+COLOUR_INLINE Three::D Mantissa(Three::D x) {
   return Three::D{Mantissa(x.a), Mantissa(x.b), Mantissa(x.c)};
 }
 
@@ -88,7 +88,7 @@ struct Tables {
   __m512d low0, low1, low2, low3;
   __m512d exponent_high0, exponent_high1, exponent_low0, exponent_low1;
 
-  REGISTER_TABLE_POW_INLINE static Tables Load() {
+  COLOUR_INLINE static Tables Load() {
     static_assert(Phase::kExponentEntries == 8 || Phase::kExponentEntries == 16,
                   "2^(y e) in one or two registers");
     constexpr int kSecond = Phase::kExponentEntries == 16 ? 8 : 0;
@@ -106,7 +106,7 @@ struct Tables {
 
 // Entry i of a 32-entry table: vpermt2pd takes bits 0 to 3 of each index
 // (fraction bits 47 to 50), the blend bit 4 (fraction bit 51).
-REGISTER_TABLE_POW_INLINE __m512d Read32(__m512d t0, __m512d t1, __m512d t2, __m512d t3,
+COLOUR_INLINE __m512d Read32(__m512d t0, __m512d t1, __m512d t2, __m512d t3,
                                          __m512i index, __mmask8 upper) {
   const __m512d lower_half = _mm512_permutex2var_pd(t0, index, t1);
   const __m512d upper_half = _mm512_permutex2var_pd(t2, index, t3);
@@ -115,7 +115,7 @@ REGISTER_TABLE_POW_INLINE __m512d Read32(__m512d t0, __m512d t1, __m512d t2, __m
 
 // Entry (e + 1023) mod 8 or 16 of 2^(y e): the low bits of the exponent field.
 template <class Phase>
-REGISTER_TABLE_POW_INLINE __m512d ReadExponent(__m512d t0, __m512d t1, __m512i exponent_field) {
+COLOUR_INLINE __m512d ReadExponent(__m512d t0, __m512d t1, __m512i exponent_field) {
   if constexpr (Phase::kExponentEntries == 8) {
     return _mm512_permutexvar_pd(exponent_field, t0);
   } else {
@@ -125,7 +125,7 @@ REGISTER_TABLE_POW_INLINE __m512d ReadExponent(__m512d t0, __m512d t1, __m512i e
 
 // The entries of x's interval and exponent, one register at a time.
 template <class Phase>
-REGISTER_TABLE_POW_INLINE void Fetch(const Tables<Phase>& t, Doubles x, Doubles* invc, Doubles* ih,
+COLOUR_INLINE void Fetch(const Tables<Phase>& t, Doubles x, Doubles* invc, Doubles* ih,
                                      Doubles* il, Doubles* eh, Doubles* el) {
   const __m512i bits = _mm512_castpd_si512(x.v);
   const __m512i interval = _mm512_srli_epi64(bits, 47);
@@ -139,7 +139,7 @@ REGISTER_TABLE_POW_INLINE void Fetch(const Tables<Phase>& t, Doubles x, Doubles*
 }
 
 template <class Phase>
-REGISTER_TABLE_POW_INLINE void Fetch(const Tables<Phase>& t, Three::D x, Three::D* invc,
+COLOUR_INLINE void Fetch(const Tables<Phase>& t, Three::D x, Three::D* invc,
                                      Three::D* ih, Three::D* il, Three::D* eh, Three::D* el) {
   Fetch(t, x.a, &invc->a, &ih->a, &il->a, &eh->a, &el->a);
   Fetch(t, x.b, &invc->b, &ih->b, &il->b, &eh->b, &el->b);
@@ -155,7 +155,7 @@ struct RegisterTablePow {
   static constexpr bool kExists = true;
 
   // x^y = s + lo within the proven bound, in the lanes of the domain.
-  REGISTER_TABLE_POW_INLINE static void Approximate(D x, const Tables<Phase>& t, D* s, D* lo) {
+  COLOUR_INLINE static void Approximate(D x, const Tables<Phase>& t, D* s, D* lo) {
     constexpr const double* c = Phase::kSeries;
     constexpr int kCount = sizeof(Phase::kSeries) / sizeof(Phase::kSeries[0]);
     D invc, ih, il, eh, el;
@@ -193,7 +193,7 @@ struct RegisterTablePow {
   }
 
   // The lanes whose *result = s + (lo + err) is proven correctly rounded.
-  REGISTER_TABLE_POW_INLINE static M Accepted(D x, const Tables<Phase>& t, D* result) {
+  COLOUR_INLINE static M Accepted(D x, const Tables<Phase>& t, D* result) {
     const M in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
     D s, lo;
     Approximate(x, t, &s, &lo);
@@ -204,7 +204,7 @@ struct RegisterTablePow {
     return in_domain & (up == down);
   }
 
-  REGISTER_TABLE_POW_INLINE static M Accepted(D x, D* result) {
+  COLOUR_INLINE static M Accepted(D x, D* result) {
     return Accepted(x, Tables<Phase>::Load(), result);
   }
 };
@@ -242,7 +242,5 @@ struct FrontPhase<lanes_triple::Lanes<lanes_avx512::Lanes>, Phase>
 
 }  // namespace
 }  // namespace fixed_powers
-
-#undef REGISTER_TABLE_POW_INLINE
 
 #endif  // POWERS_REGISTER_TABLE_POW_AVX512_H

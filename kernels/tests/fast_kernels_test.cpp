@@ -17,6 +17,7 @@
 #include "cpu/cpu_path.h"
 #include "kernels/conversion_constants.h"
 #include "kernels/fast_kernels.h"
+#include "kernels/kernel_entry.h"
 #include "kernels/kernel_paths.h"
 #include "kernels/reference/reference_kernels.h"
 #include "kernels/tests/test_images.h"
@@ -202,20 +203,20 @@ TEST(FastKernels, PublicKernelsMatchTheScalarPath) {
     const int64_t pixels = static_cast<int64_t>(rgb.size() / 3);
     std::vector<double> expected, got(rgb.size(), 0.0);
     RunFast(Kernel::kRuvello, Path::kScalar, rgb, &expected);
-    EXPECT_EQ(fast_kernels::RuvelloFast(rgb.data(), got.data(), static_cast<int32_t>(pixels), 1),
+    EXPECT_EQ(conversion_kernels::Ruvello(rgb.data(), got.data(), static_cast<int32_t>(pixels), 1),
               pixels);
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i]));
     const std::vector<double> lab = ImageFor(Kernel::kStrandol, n, 3);
     RunFast(Kernel::kStrandolLimited, Path::kScalar, lab, &expected);
     got.assign(lab.size(), 0.0);
     const int32_t lab_pixels = static_cast<int32_t>(lab.size() / 3);
-    EXPECT_EQ(fast_kernels::StrandolFast(lab.data(), got.data(), 1, lab_pixels, true), lab_pixels);
+    EXPECT_EQ(conversion_kernels::Strandol(lab.data(), got.data(), 1, lab_pixels, true), lab_pixels);
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i]));
   }
   double untouched[3] = {1, 2, 3};
   const double src[3] = {0.5, 0.5, 0.5};
-  EXPECT_EQ(fast_kernels::RuvelloFast(src, untouched, 0, 5), 0);
-  EXPECT_EQ(fast_kernels::StrandolFast(src, untouched, 3, 0, false), 0);
+  EXPECT_EQ(conversion_kernels::Ruvello(src, untouched, 0, 5), 0);
+  EXPECT_EQ(conversion_kernels::Strandol(src, untouched, 3, 0, false), 0);
   EXPECT_EQ(untouched[0], 1);
   EXPECT_EQ(untouched[2], 3);
 }
