@@ -311,7 +311,8 @@ void RegisterKernel(const std::string& name, void (*reference)(benchmark::State&
 }
 
 // Every benchmark that runs once per path, registered from the table of
-// paths, each named after its path (the names bench/peers.py reads).
+// paths, each named after its path (the names bench/peers.py reads; it takes
+// the list of paths from --benchmark_list_tests, one BM_Divide/<path> a row).
 void RegisterPerPathBenchmarks() {
   RegisterKernel("BM_Ruvello", BM_RuvelloReference, BM_RuvelloOnPath, Pixels::kSrgb, Sizes);
   RegisterKernel("BM_Strandol", BM_StrandolReference, BM_StrandolOnPath, Pixels::kLab, Sizes);

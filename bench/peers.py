@@ -12,6 +12,9 @@ libbenchmark-dev (`scripts/install-deps.sh bench` installs them). The pixels com
 sRGB, and their L*a*b* from the reference kernel); kernels_bench and
 peers_bench (Google Benchmark) read the same file. scikit-image and Octave
 are timed with their own clocks (best of several calls) on the same pixels.
+Our paths are those compiled into kernels_bench (its table of paths, one per
+instruction set of cmake/InstructionSets.cmake for this processor); a path
+this CPU lacks shows no figures.
 """
 import argparse
 import json
@@ -42,6 +45,27 @@ def sizes(max_pixels):
 
 # The small calls of kernels_bench (kSmallCallSizes there), besides 1, 16 and 256.
 SMALL_CALLS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 64, 256]
+
+
+def compiled_paths(binary):
+    """The names of the paths compiled into kernels_bench, plainest first, as
+    its table of paths orders them: it registers one BM_Divide/<path> per row,
+    whether this CPU has the path or not (such a run is skipped)."""
+    out = subprocess.run([binary, "--benchmark_list_tests"], check=True, capture_output=True,
+                         text=True).stdout
+    paths = [line.split("/", 1)[1] for line in out.splitlines() if line.startswith("BM_Divide/")]
+    if not paths:
+        sys.exit("%s lists no BM_Divide/<path> benchmarks" % binary)
+    return paths
+
+
+# How the document writes the names of the instruction sets; any other path
+# appears under its own name.
+PATH_LABELS = {"avx2": "AVX2", "avx512": "AVX-512", "neon": "NEON"}
+
+
+def path_label(path):
+    return PATH_LABELS.get(path, path)
 
 
 def run_google_benchmark(binary, pixel_file, min_time, max_pixels):
@@ -189,18 +213,17 @@ def machine_description():
         model, cores, virtual, platform.system(), platform.release(), compiler)
 
 
-SERIES = [
-    # (label, key prefix)
-    ("ours, AVX-512", "BM_{k}/avx512"),
-    ("ours, AVX2", "BM_{k}/avx2"),
-    ("ours, scalar", "BM_{k}/scalar"),
-    ("ours, chosen per call", "BM_{k}/chosen"),
-    ("reference (platform pow)", "BM_{k}/reference"),
-    ("OpenCV float32, 1 thread", "BM_OpenCv/{k}_peer"),
-    ("LittleCMS 2, double planar", "BM_LittleCms/{k}_peer"),
-    ("scikit-image", "skimage/{k}_peer"),
-    ("Octave image package", "octave/{k}_peer"),
-]
+def series(paths):
+    """The columns of the size tables and the plot's lines: (label, key prefix),
+    our paths from the fastest."""
+    return [("ours, %s" % path_label(p), "BM_{k}/%s" % p) for p in reversed(paths)] + [
+        ("ours, chosen per call", "BM_{k}/chosen"),
+        ("reference (platform pow)", "BM_{k}/reference"),
+        ("OpenCV float32, 1 thread", "BM_OpenCv/{k}_peer"),
+        ("LittleCMS 2, double planar", "BM_LittleCms/{k}_peer"),
+        ("scikit-image", "skimage/{k}_peer"),
+        ("Octave image package", "octave/{k}_peer"),
+    ]
 
 
 def nominal_ghz():
@@ -214,7 +237,7 @@ def nominal_ghz():
     return None
 
 
-def breakdown_lines(results, breakdown):
+def breakdown_lines(results, breakdown, paths):
     fma_ns = breakdown.get("BM_DependentFmas")
     nominal = nominal_ghz()
     ghz = nominal or (4.0 / fma_ns if fma_ns else None)
@@ -238,22 +261,25 @@ def breakdown_lines(results, breakdown):
                   " answer." % ask, ""]
     lines += ["Each power alone, per value (65536 values of its kernel domain, in cache), and the"
               " platform's `pow` for comparison:", "",
-              "| power | scalar ns | AVX2 ns | AVX-512 ns | cycles, fastest path |",
-              "|---|---:|---:|---:|---:|"]
+              "| power | %s | cycles, fastest path |" % " | ".join(
+                  "%s ns" % path_label(p) for p in paths),
+              "|---|" + "---:|" * (len(paths) + 1)]
     names = [("linearise", "pow(x, 2.4)"), ("compand", "pow(t, 0.3333333333333333)"),
              ("decompand", "pow(s, 3)"), ("encode", "pow(v, 0.4166666666666667)"),
              ("decompand_out_of_gamut", "pow(s, 3), out of gamut"),
              ("encode_out_of_gamut", "pow(v, 0.4166666666666667), out of gamut")]
     for key, label in names:
-        v = [breakdown.get("BM_Power/%s_%s" % (key, p)) for p in ("scalar", "avx2", "avx512")]
+        v = [breakdown.get("BM_Power/%s_%s" % (key, p)) for p in paths]
         fastest = min((x for x in v if x), default=None)
         cyc = "%.1f" % (fastest * ghz) if (fastest and ghz) else "-"
         lines.append("| %s | %s | %s |" % (label, " | ".join("%.1f" % x if x else "-" for x in v), cyc))
     for key, label in (("pow2_4", "platform pow(x, 2.4)"), ("cube", "platform pow(s, 3)")):
         v = breakdown.get("BM_PlatformPow/%s" % key)
         if v:
-            lines.append("| %s | %.1f | - | - | %s |" % (label, v, "%.1f" % (v * ghz) if ghz else "-"))
-    v = [breakdown.get("BM_Divide/%s" % p) for p in ("scalar", "avx2", "avx512")]
+            cells = ["%.1f" % v] + ["-"] * (len(paths) - 1)  # the other paths' columns
+            lines.append("| %s | %s | %s |" % (label, " | ".join(cells),
+                                               "%.1f" % (v * ghz) if ghz else "-"))
+    v = [breakdown.get("BM_Divide/%s" % p) for p in paths]
     if any(v):
         fastest = min((x for x in v if x), default=None)
         cyc = "%.1f" % (fastest * ghz) if (fastest and ghz) else "-"
@@ -264,11 +290,12 @@ def breakdown_lines(results, breakdown):
               " 6 times. A vector division costs about as much per value as a scalar one, so"
               " the divisions alone take a fixed share off any speed-up.", ""]
     n = 65536
-    path, path_label = next(((p, label) for p, label in (("avx512", "AVX-512"), ("avx2", "AVX2"))
-                             if ("BM_Ruvello/%s" % p, n) in results), ("avx2", "AVX2"))
+    # The fastest of the paths beyond the plainest that ran.
+    vector = paths[1:] or paths
+    path = next((p for p in reversed(vector) if ("BM_Ruvello/%s" % p, n) in results), vector[0])
     lines += ["Per pixel at %d pixels, %s path: three of each of the kernel's two powers, and"
               " the rest (loads, range check, the linear steps and matrix, selects, NaN check,"
-              " stores) as the difference to the measured kernel:" % (n, path_label), "",
+              " stores) as the difference to the measured kernel:" % (n, path_label(path)), "",
               "| kernel | measured ns | powers ns | rest ns | measured cycles | powers cycles | rest cycles |",
               "|---|---:|---:|---:|---:|---:|---:|"]
     for kernel, first, second in (("Ruvello", "linearise", "compand"),
@@ -305,17 +332,17 @@ def small_call_lines(results):
     return lines
 
 
-# Our paths and the reference kernel, as the rows of the tables below.
-PATH_ROWS = (("ours, AVX-512", "avx512"), ("ours, AVX2", "avx2"),
-             ("ours, scalar", "scalar"), ("reference (platform pow)", "reference"))
+def path_rows(paths):
+    """Our paths from the fastest, as the rows of the tables below: (label, path)."""
+    return [("ours, %s" % path_label(p), p) for p in reversed(paths)]
 
 
-def against_reference_rows(results, benchmark, uniform=None):
+def against_reference_rows(results, benchmark, paths, uniform=None):
     """A row per path that ran `benchmark`: at 65536 and 1048576 pixels, ns per
     pixel, the reference kernel's time divided by the path's, and with `uniform`
     the path's time in that benchmark divided by its time here."""
     lines = []
-    for label, path in PATH_ROWS:
+    for label, path in path_rows(paths) + [("reference (platform pow)", "reference")]:
         row, ran = [], False
         for n in (65536, 1 << 20):
             ours = results.get(("%s/%s" % (benchmark, path), n))
@@ -330,7 +357,7 @@ def against_reference_rows(results, benchmark, uniform=None):
     return lines
 
 
-def out_of_gamut_lines(results):
+def out_of_gamut_lines(results, paths):
     """Tamberin on uniform L*a*b* (mostly out of gamut) against the reference kernel."""
     lines = ["## Tamberin on out-of-gamut L*a*b*", "",
              "The tables above convert the L*a*b* values of in-gamut sRGB pixels. Here L* is"
@@ -339,12 +366,12 @@ def out_of_gamut_lines(results):
              " values take the powers' slower phases. ns per pixel, and the reference kernel's"
              " time divided by ours:", "",
              "| path | 65536 pixels | ratio | 1048576 pixels | ratio |", "|---|---:|---:|---:|---:|"]
-    lines += against_reference_rows(results, "BM_StrandolOutOfGamut")
+    lines += against_reference_rows(results, "BM_StrandolOutOfGamut", paths)
     lines.append("")
     return lines
 
 
-def eight_bit_lines(results):
+def eight_bit_lines(results, paths):
     """Vorlisk on 8-bit pixels (the table of linearised components) against the
     reference kernel on the same pixels and against the same path on uniform sRGB."""
     lines = ["## Vorlisk on 8-bit images", "",
@@ -356,19 +383,19 @@ def eight_bit_lines(results):
              "| path | 65536 pixels | against the reference | against uniform sRGB"
              " | 1048576 pixels | against the reference | against uniform sRGB |",
              "|---|---:|---:|---:|---:|---:|---:|"]
-    lines += against_reference_rows(results, "BM_Ruvello8Bit", uniform="BM_Ruvello")
+    lines += against_reference_rows(results, "BM_Ruvello8Bit", paths, uniform="BM_Ruvello")
     lines.append("")
     return lines
 
 
-def fastest_path(results, benchmark, n):
+def fastest_path(results, benchmark, n, paths):
     """The fastest of our paths that ran `benchmark` at n pixels: (label, ns)."""
-    ran = [(results[("%s/%s" % (benchmark, path), n)], label) for label, path in PATH_ROWS[:3]
+    ran = [(results[("%s/%s" % (benchmark, path), n)], label) for label, path in path_rows(paths)
            if ("%s/%s" % (benchmark, path), n) in results]
     return (min(ran)[1], min(ran)[0]) if ran else (None, None)
 
 
-def summary_lines(results, plugins):
+def summary_lines(results, plugins, paths):
     """Our fastest path against the reference kernel and OpenCV at 65536 pixels,
     and the plug-in files against the reference build's at 4 Mpixel."""
     n = 65536
@@ -381,7 +408,7 @@ def summary_lines(results, plugins):
     for label, benchmark, cv in (("Vorlisk", "BM_Ruvello", "BM_OpenCv/Ruvello_peer"),
                                  ("Tamberin", "BM_Strandol", "BM_OpenCv/Strandol_peer"),
                                  ("Vorlisk, 8-bit pixels", "BM_Ruvello8Bit", None)):
-        path, ours = fastest_path(results, benchmark, n)
+        path, ours = fastest_path(results, benchmark, n, paths)
         ref = results.get(("%s/reference" % benchmark, n))
         opencv = results.get((cv, n)) if cv else None
         if ours and ref:
@@ -408,13 +435,14 @@ def summary_lines(results, plugins):
     return lines
 
 
-def write_report(results, breakdown, max_pixels, machine, command, docs, plugins=None,
+def write_report(results, breakdown, paths, max_pixels, machine, command, docs, plugins=None,
                  arm=None):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
     ns = sizes(max_pixels)
+    columns = series(paths)
     fig, axes = plt.subplots(1, 2, figsize=(13, 5.2), sharey=True)
     lines = ["# Performance", "",
              "Measured in one run by `%s` on %s, %s." % (command, machine,
@@ -423,11 +451,11 @@ def write_report(results, breakdown, max_pixels, machine, command, docs, plugins
     for axis, kernel, title in ((axes[0], "Ruvello", "Vorlisk (sRGB to L*a*b*)"),
                                 (axes[1], "Strandol", "Tamberin (L*a*b* to sRGB)")):
         lines += ["## %s" % title, "", "ns per pixel:", "",
-                  "| image size (pixels) | " + " | ".join(label for label, _ in SERIES) + " |",
-                  "|---:|" + "---:|" * len(SERIES)]
+                  "| image size (pixels) | " + " | ".join(label for label, _ in columns) + " |",
+                  "|---:|" + "---:|" * len(columns)]
         for n in ns:
             row = []
-            for _, key in SERIES:
+            for _, key in columns:
                 value = results.get((key.format(k=kernel), n))
                 row.append("%.1f" % value if value is not None else "-")
             lines.append("| %d | %s |" % (n, " | ".join(row)))
@@ -435,14 +463,14 @@ def write_report(results, breakdown, max_pixels, machine, command, docs, plugins
         big = ns[-1]
         ref = results.get(("BM_%s/reference" % kernel, big))
         cv = results.get(("BM_OpenCv/%s_peer" % kernel, big))
-        for label, key in SERIES[:2]:
+        for label, key in columns[:len(paths) - 1]:  # the paths beyond the plainest
             ours = results.get((key.format(k=kernel), big))
             if ours and ref:
                 lines.append("- %s at %d pixels: %.1f times as fast as the reference kernel%s." % (
                     label, big, ref / ours,
                     "; %.2f times OpenCV's time per pixel" % (ours / cv) if cv else ""))
         lines.append("")
-        for label, key in SERIES:
+        for label, key in columns:
             xs = [n for n in ns if (key.format(k=kernel), n) in results]
             if xs:
                 axis.plot(xs, [results[(key.format(k=kernel), n)] for n in xs], marker="o", label=label)
@@ -458,11 +486,11 @@ def write_report(results, breakdown, max_pixels, machine, command, docs, plugins
     os.makedirs(docs, exist_ok=True)
     fig.savefig(os.path.join(docs, "performance.png"), dpi=110)
     lines += ["![ns per pixel against image size](performance.png)", ""]
-    lines[5:5] = summary_lines(results, plugins or {})
+    lines[5:5] = summary_lines(results, plugins or {}, paths)
     lines += small_call_lines(results)
-    lines += out_of_gamut_lines(results)
-    lines += eight_bit_lines(results)
-    lines += breakdown_lines(results, breakdown)
+    lines += out_of_gamut_lines(results, paths)
+    lines += eight_bit_lines(results, paths)
+    lines += breakdown_lines(results, breakdown, paths)
     if arm:
         lines += arm.rstrip("\n").split("\n") + [""]
     lines += ["The measurements that led to this design, each side by side with the code before"
@@ -483,6 +511,7 @@ def main():
         pixel_file = os.path.join(tmp, "pixels.bin")
         subprocess.run([os.path.join(BUILD, "dump_pixels"), pixel_file, str(args.max_pixels)],
                        check=True)
+        paths = compiled_paths(os.path.join(BUILD, "kernels_bench"))
         results = {}
         print("running the breakdown", file=sys.stderr)
         breakdown = run_breakdown(os.path.join(BUILD, "kernels_bench"), args.min_time)
@@ -502,8 +531,8 @@ def main():
             plugins = run_plugin_bench(os.path.join(BUILD, "plugin_bench"), pixel_file,
                                        args.min_time)
     print("running the Arm estimate", file=sys.stderr)
-    write_report(results, breakdown, args.max_pixels, machine_description(), command, args.docs,
-                 plugins, arm_estimate())
+    write_report(results, breakdown, paths, args.max_pixels, machine_description(), command,
+                 args.docs, plugins, arm_estimate())
     print("wrote", os.path.join(args.docs, "performance.md"), file=sys.stderr)
 
 
