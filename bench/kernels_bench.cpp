@@ -32,7 +32,7 @@ bool OnThisCpu(const KernelPath& path) { return path.path <= cpu_path::BestPathF
 // 1.41 (as L*a*b* from other sources, or edited, often do), or sRGB pixels
 // as read from 8-bit files: every component k / 255 with k uniform in
 // 0 .. 255 (Ruvello takes their linearised values from a table).
-enum class Pixels { kSrgb, kLab, kOutOfGamutLab, kEightBitSrgb };
+enum class Pixels { kSrgb, kLab, kOutOfGamutLab, kEightBitSrgb, kNaN, kHugeLab };
 
 std::vector<double> OutOfGamutLab(int64_t n) {
   std::vector<double> lab(3 * n);
@@ -63,9 +63,20 @@ std::vector<double> EightBitSrgb(int64_t n) {
   return srgb;
 }
 
+// L*a*b* values far outside any gamut: +-1e300 in every channel, each sign
+// by turns, so that the cubes overflow and the encodings meet infinities and
+// NaNs.
+std::vector<double> HugeLab(int64_t n) {
+  std::vector<double> lab(3 * n);
+  for (int64_t i = 0; i < 3 * n; ++i) lab[i] = (i * 7 / 3) % 2 == 0 ? 1e300 : -1e300;
+  return lab;
+}
+
 std::vector<double> SourcePixels(Pixels pixels, int64_t n) {
   if (pixels == Pixels::kOutOfGamutLab) return OutOfGamutLab(n);
   if (pixels == Pixels::kEightBitSrgb) return EightBitSrgb(n);
+  if (pixels == Pixels::kNaN) return std::vector<double>(3 * n, __builtin_nan(""));
+  if (pixels == Pixels::kHugeLab) return HugeLab(n);
   const bench_pixels::Images& images = bench_pixels::Shared(kMaxPixels);
   return bench_pixels::Prefix(pixels == Pixels::kSrgb ? images.srgb : images.lab, images.n, n);
 }
@@ -321,6 +332,13 @@ void RegisterPerPathBenchmarks() {
   RegisterKernel("BM_StrandolOutOfGamut", BM_StrandolReference, BM_StrandolOnPath,
                  Pixels::kOutOfGamutLab, InCacheAndLarge);
   RegisterKernel("BM_Ruvello8Bit", BM_RuvelloReference, BM_RuvelloOnPath, Pixels::kEightBitSrgb,
+                 InCacheAndLarge);
+  // Rare inputs: every pixel NaN, and L*a*b* values of +-1e300.
+  RegisterKernel("BM_RuvelloNaN", BM_RuvelloReference, BM_RuvelloOnPath, Pixels::kNaN,
+                 InCacheAndLarge);
+  RegisterKernel("BM_StrandolNaN", BM_StrandolReference, BM_StrandolOnPath, Pixels::kNaN,
+                 InCacheAndLarge);
+  RegisterKernel("BM_StrandolHuge", BM_StrandolReference, BM_StrandolOnPath, Pixels::kHugeLab,
                  InCacheAndLarge);
   for (const NamedPower& power : kNamedPowers) {
     for (const KernelPath* path : fast_kernels::kKernelPaths.rows) {

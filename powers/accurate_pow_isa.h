@@ -143,16 +143,18 @@ inline typename L::D Pow(typename L::D x, double y) {
   auto normal = (x >= L::Splat(kSmallestNormal)) & (x < L::Splat(kInfinity));
   if (All(normal)) return PowNormal<L>(x, L::Splat(0.0), y);
   // Rare lanes: subnormals are scaled by 2^54 first; the other lanes get a
-  // harmless argument and then their fixed result.
+  // harmless argument and then their fixed result (alone, with no
+  // logarithm or exponential, when no lane has more).
   auto subnormal = (x > L::Splat(0.0)) & (x < L::Splat(kSmallestNormal));
-  D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
-  D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));
-  D computed = PowNormal<L>(safe, adjust, y);
   D magnitude = AsDoubles(AsBits(x) & L::SplatBits(~kSignBit));
   D special = Select(x == L::Splat(0.0), L::Splat(0.0),
                      Select(magnitude == L::Splat(kInfinity), magnitude,
                             Select(x < L::Splat(0.0), AsDoubles(L::SplatBits(kQuietNaNBits)),
                                    x + x)));
+  if (!Any(normal | subnormal)) return special;
+  D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
+  D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));
+  D computed = PowNormal<L>(safe, adjust, y);
   return Select(normal | subnormal, computed, special);
 }
 

@@ -211,6 +211,9 @@ struct FastPow {
     using D = typename L::D;
     using M = typename L::M;
     const M in_domain = InDomain<L>(x);
+    // A register with no lane in the domain (of NaNs, say) takes the
+    // accurate phase alone.
+    if (!Any(in_domain)) return Pow<L>(x, Phase::kExponent);
     // The record index, made 0 outside the domain (Select only moves bits,
     // so the index may pass through it as a double).
     const typename L::B index =
@@ -219,7 +222,7 @@ struct FastPow {
     Approximate<L>(x, index, &s, &lo);
     const M accepted = in_domain & Rounded<L>(s, lo, &fast);
     if (All(accepted)) return fast;
-    const D precise = Any(in_domain) ? Precise<L>(x) : x;
+    const D precise = Precise<L>(x);
     const D accurate = All(in_domain) ? precise : Pow<L>(x, Phase::kExponent);
     return Select(accepted, fast, Select(in_domain, precise, accurate));
   }
