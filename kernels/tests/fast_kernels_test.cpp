@@ -20,11 +20,11 @@
 #include "kernels/kernel_entry.h"
 #include "kernels/kernel_paths.h"
 #include "kernels/reference/reference_kernels.h"
-#include "kernels/tests/test_images.h"
 #include "powers/fixed_powers.h"
 #include "tests/support/correctly_rounded_pow.h"
 #include "tests/support/each_path.h"
 #include "tests/support/lab_model.h"
+#include "tests/support/test_images.h"
 
 namespace {
 
@@ -66,9 +66,11 @@ void RunReference(Kernel kernel, const std::vector<double>& src, std::vector<dou
 
 double PlatformPow(double x, double y) { return std::pow(x, y); }
 
-std::vector<double> ImageFor(Kernel kernel, int64_t random_count, uint64_t seed) {
-  return kernel == Kernel::kRuvello ? test_images::SrgbPixels(random_count, seed).Planar()
-                                    : test_images::LabPixels(random_count, seed).Planar();
+// An image of n pixels for the kernel: in range for Ruvello, any values for
+// Strandol, special pixels among random ones (tests/support/test_images.h).
+std::vector<double> ImageFor(Kernel kernel, int64_t n, uint64_t seed) {
+  return kernel == Kernel::kRuvello ? test_images::SrgbImage(n, seed).Planar()
+                                    : test_images::LabImage(n, seed).Planar();
 }
 
 const Kernel kKernels[] = {Kernel::kRuvello, Kernel::kStrandol, Kernel::kStrandolLimited};
@@ -100,14 +102,10 @@ TEST_P(FastKernelsOnPath, SameBitsAsScalarPathAtEverySize) {
       }
     }
     EXPECT_EQ(differing, 0);
-    // Every size up to a few vectors, so that each tail length occurs.
+    // Every size up to a few vectors, so that each tail length occurs, each
+    // with special pixels of its own.
     for (int64_t n = 1; n <= 40; ++n) {
-      Pixels pixels = kernel == Kernel::kRuvello ? test_images::SrgbPixels(n, 100 + n)
-                                                 : test_images::LabPixels(n, 100 + n);
-      pixels.c0.resize(n);
-      pixels.c1.resize(n);
-      pixels.c2.resize(n);
-      const std::vector<double> small = pixels.Planar();
+      const std::vector<double> small = ImageFor(kernel, n, 100 + n);
       RunFast(kernel, Path::kScalar, small, &expected);
       RunFast(kernel, path(), small, &got);
       for (size_t i = 0; i < got.size(); ++i) {
@@ -120,7 +118,7 @@ TEST_P(FastKernelsOnPath, SameBitsAsScalarPathAtEverySize) {
 TEST_P(FastKernelsOnPath, CloseToPlatformPowAndEqualToCorrectlyRoundedPow) {
   for (Kernel kernel : kKernels) {
     SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)));
-    const std::vector<double> image = ImageFor(kernel, 15000, 11);
+    const std::vector<double> image = ImageFor(kernel, 20000, 11);
     std::vector<double> fast, platform, correct;
     RunFast(kernel, path(), image, &fast);
     RunReference<PlatformPow>(kernel, image, &platform);
@@ -146,10 +144,7 @@ TEST_P(FastKernelsOnPath, CloseToPlatformPowAndEqualToCorrectlyRoundedPow) {
 
 TEST_P(FastKernelsOnPath, RuvelloStopsAtFirstBadPixelAfterWritingEveryEarlierOne) {
   const int64_t n = 37;
-  Pixels pixels = test_images::SrgbPixels(n, 5);
-  pixels.c0.resize(n);
-  pixels.c1.resize(n);
-  pixels.c2.resize(n);
+  const Pixels pixels = test_images::SrgbImage(n, 5);
   const double bad_values[] = {-0.1, std::nextafter(1.0, 2.0), INFINITY, -INFINITY};
   const int64_t positions[] = {0, 3, 7, 8, 15, 16, 31, 32, 36};
   int case_number = 0;
@@ -190,28 +185,26 @@ TEST(FastKernels, CompandingThresholdIsThePowerOfEpsilon) {
   double root = 0;
   fixed_powers::PowerPathOf(cpu_path::Path::kScalar).apply(fixed_powers::FixedPower::kCompand, &epsilon, &root, 1);
   EXPECT_EQ(root, conversion_constants::kCompandingThreshold);
-  EXPECT_EQ(root, 0.20689303442296383);
 }
 
-// What the plug-ins call: the best path of this CPU, kept across calls; an
-// empty image writes nothing, and any image gives the bits of the scalar path.
+// What the plug-ins call: the best path of this CPU (that the answer is kept
+// is checked by kernel_path_choice_test.cpp), a 1-pixel call on a path of
+// its own; an empty image writes nothing, and any image gives the bits of
+// the scalar path.
 TEST(FastKernels, PublicKernelsMatchTheScalarPath) {
   EXPECT_EQ(fast_kernels::ChooseKernelPath(), cpu_path::BestPathForThisCpu());
-  EXPECT_EQ(fast_kernels::ChooseKernelPath(), cpu_path::BestPathForThisCpu());
-  for (int64_t n : {1, 7, 8, 9, 1000}) {
+  for (int32_t n : {1, 7, 8, 9, 1000}) {
+    SCOPED_TRACE("n = " + std::to_string(n));
     const std::vector<double> rgb = ImageFor(Kernel::kRuvello, n, 3);
-    const int64_t pixels = static_cast<int64_t>(rgb.size() / 3);
     std::vector<double> expected, got(rgb.size(), 0.0);
     RunFast(Kernel::kRuvello, Path::kScalar, rgb, &expected);
-    EXPECT_EQ(conversion_kernels::Ruvello(rgb.data(), got.data(), static_cast<int32_t>(pixels), 1),
-              pixels);
-    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i]));
+    EXPECT_EQ(conversion_kernels::Ruvello(rgb.data(), got.data(), n, 1), n);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i])) << i;
     const std::vector<double> lab = ImageFor(Kernel::kStrandol, n, 3);
     RunFast(Kernel::kStrandolLimited, Path::kScalar, lab, &expected);
     got.assign(lab.size(), 0.0);
-    const int32_t lab_pixels = static_cast<int32_t>(lab.size() / 3);
-    EXPECT_EQ(conversion_kernels::Strandol(lab.data(), got.data(), 1, lab_pixels, true), lab_pixels);
-    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i]));
+    EXPECT_EQ(conversion_kernels::Strandol(lab.data(), got.data(), 1, n, true), n);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(BitsOf(got[i]), BitsOf(expected[i])) << i;
   }
   double untouched[3] = {1, 2, 3};
   const double src[3] = {0.5, 0.5, 0.5};

@@ -10,14 +10,17 @@
 // kLargestSmallCall pixels (the record's first pixels), and fails on any
 // result whose bits differ:
 // - V lines: Vorlisk's pixels, through the deliverable file in the stand-in
-//   host: random colours, dark colours, greys, and every combination of 0,
+//   host: random colours, dark colours and greys, with runs of special
+//   pixels among them from the first line on, every combination of 0,
 //   -0.0, 1, the transfer threshold and its neighbours, the smallest
-//   subnormal and NaN; then pixels as 8-bit files give them (every
-//   component k / 255), which take the kernels' table of 8-bit components;
+//   subnormal and NaN (tests/support/test_images.h); then pixels as 8-bit
+//   files give them (every component k / 255), which take the kernels'
+//   table of 8-bit components;
 // - T lines: Tamberin's pixels, through the unlimited and the limited
 //   Tamberin: the usual gamut, far outside it, huge magnitudes up to
-//   overflow, the L* and companding thresholds and their neighbours,
-//   infinities and NaN;
+//   overflow, and as among the V lines every combination of special values:
+//   the L* and companding thresholds and their neighbours, infinities and
+//   NaN;
 // - P lines: the four powers called directly, on random bit patterns,
 //   random values in [0, 1), the doubles around the thresholds, 1, the ends
 //   of the fast phase's and the cube's direct ranges, and special values. A
@@ -36,12 +39,12 @@
 #include <string>
 #include <vector>
 
-#include "kernels/tests/test_images.h"
 #include "kernels/kernel_paths.h"
 #include "powers/power_paths.h"
 #include "standin/loader.h"
 #include "standin/mx.h"
 #include "tests/support/double_bits.h"
+#include "tests/support/test_images.h"
 
 namespace {
 
@@ -162,7 +165,7 @@ std::vector<std::vector<double>> EightBitPixels() {
 }
 
 std::vector<std::vector<double>> SrgbRows() {
-  std::vector<std::vector<double>> rows = RowsOf(test_images::SrgbPixels(4096, 11));
+  std::vector<std::vector<double>> rows = RowsOf(test_images::SrgbImage(6144, 11));
   const std::vector<std::vector<double>> eight_bit = EightBitPixels();
   rows.insert(rows.end(), eight_bit.begin(), eight_bit.end());
   return rows;
@@ -198,7 +201,7 @@ int Write(const char* path) {
     std::vector<std::vector<double>> inputs;
   } sections[] = {
       {'V', SrgbRows()},
-      {'T', RowsOf(test_images::LabPixels(4096, 12))},
+      {'T', RowsOf(test_images::LabImage(6144, 12))},
       {'P', PowerArguments()},
   };
   FILE* f = fopen(path, "w");

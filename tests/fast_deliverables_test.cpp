@@ -1,7 +1,8 @@
 // The deliverables with the fast kernels, called through the stand-in host:
-// their results are the fast kernels' bits (on the path this CPU gets) and
-// lie within 1e-12 of the reference build's; a bad pixel late in a large
-// image still ends the call with the range message.
+// on images of every shape, special pixels among random ones, their results
+// are the fast kernels' bits (on the path this CPU gets) and lie within
+// 1e-12 of the reference build's; a bad pixel late in a large image still
+// ends the call with the range message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +11,9 @@
 #include "cpu/cpu_path.h"
 #include "kernels/kernel_paths.h"
 #include "kernels/reference/reference_kernels.h"
-#include "kernels/tests/test_images.h"
 #include "tests/support/host_session.h"
 #include "tests/support/lab_model.h"
+#include "tests/support/test_images.h"
 
 namespace {
 
@@ -58,9 +59,8 @@ const Shape kShapes[] = {{1, 1}, {7, 1}, {1, 8}, {3, 3}, {40, 25}, {317, 319}};
 TEST(FastDeliverables, VorliskGivesTheFastKernelsBitsCloseToTheReferenceBuild) {
   for (const Shape& shape : kShapes) {
     const int64_t n = int64_t(shape.h) * shape.w;
-    test_images::Pixels pixels = test_images::SrgbPixels(n, 9);
-    pixels.c0.resize(n), pixels.c1.resize(n), pixels.c2.resize(n);
-    const std::vector<double> src = pixels.Planar();
+    SCOPED_TRACE(std::to_string(shape.h) + " x " + std::to_string(shape.w));
+    const std::vector<double> src = test_images::SrgbImage(n, 9).Planar();
     std::string message;
     const std::vector<double> fast = Call(Deliverable::kVorlisk, shape.h, shape.w, src, &message);
     ASSERT_EQ(message, "");
@@ -77,9 +77,8 @@ TEST(FastDeliverables, VorliskGivesTheFastKernelsBitsCloseToTheReferenceBuild) {
 TEST(FastDeliverables, TamberinGivesTheFastKernelsBitsCloseToTheReferenceBuild) {
   for (const Shape& shape : kShapes) {
     const int64_t n = int64_t(shape.h) * shape.w;
-    test_images::Pixels pixels = test_images::LabPixels(n, 10);
-    pixels.c0.resize(n), pixels.c1.resize(n), pixels.c2.resize(n);
-    const std::vector<double> src = pixels.Planar();
+    SCOPED_TRACE(std::to_string(shape.h) + " x " + std::to_string(shape.w));
+    const std::vector<double> src = test_images::LabImage(n, 10).Planar();
     std::string message;
     const std::vector<double> fast = Call(Deliverable::kTamberin, shape.h, shape.w, src, &message);
     const std::vector<double> limited =
@@ -101,8 +100,7 @@ TEST(FastDeliverables, TamberinGivesTheFastKernelsBitsCloseToTheReferenceBuild) 
 TEST(FastDeliverables, VorliskRangeMessageFromLateBadPixel) {
   const int h = 301, w = 207;
   const int64_t n = int64_t(h) * w;
-  test_images::Pixels pixels = test_images::SrgbPixels(n, 12);
-  pixels.c0.resize(n), pixels.c1.resize(n), pixels.c2.resize(n);
+  const test_images::Pixels pixels = test_images::SrgbImage(n, 12);
   for (int64_t bad : {n - 1, n - 9, n / 2 + 3}) {
     test_images::Pixels with_bad = pixels;
     with_bad.c2[bad] = -1e-300;
