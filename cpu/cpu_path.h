@@ -9,7 +9,13 @@
 namespace cpu_path {
 
 // A path's number is its place in the tables of paths, from the plainest to
-// the fastest: a CPU that supports a path supports every path before it.
+// the fastest: a CPU that supports a path supports every path before it
+// (each path's instruction sets include those of the paths before it). So
+// the CPU's paths are those up to one, BestPathForThisCpu(): the path choice
+// takes it (or an earlier one: fast_kernels' lone pixel), and the tests and
+// benchmarks run the paths up to it and skip the others. A new path goes
+// after every path whose instructions it may use, and the CPU query asks
+// for its instructions only once the ones before have been found.
 #if defined(__x86_64__) || defined(_M_X64)
 enum class Path {
   kScalar,  // any x86-64 CPU

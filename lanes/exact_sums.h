@@ -1,10 +1,6 @@
 // Exact sums over any lane type's doubles (the error-free transformations
 // that double-double arithmetic is built from). The exact product,
-// TwoProduct, belongs to each lane type (lanes_<set>.h): a fused operation
-// where the set has one, Dekker's splitting where it has not.
-//
-// Inside an unnamed namespace: each instruction set's translation unit
-// instantiates its own private copy.
+// TwoProduct, belongs to each lane type (lanes/lanes.h).
 #ifndef LANES_EXACT_SUMS_H
 #define LANES_EXACT_SUMS_H
 

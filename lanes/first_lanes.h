@@ -1,11 +1,8 @@
-// A call's last pixels, fewer than a register, through a copy of a whole
-// register on the stack: for the lane types with no masked loads and stores.
-// LoadFirst reads lanes [0, count) from p and fills the others with
-// p[count - 1] (so that they take the same branches as a real lane and need
-// no extra work); StoreFirst writes lanes [0, count) to p. Nothing outside
-// p[0 .. count) is read or written. The loops are of fixed length, which the
-// compiler unrolls rather than making them calls of the C library's memcpy
-// (the Windows deliverable links none).
+// LoadFirst and StoreFirst of the contract (lanes/lanes.h) through a copy of
+// a whole register on the stack, for the lane types with no masked loads and
+// stores: a call's last pixels, fewer than a register. The loops are of
+// fixed length, which the compiler unrolls rather than making them calls of
+// the C library's memcpy (the Windows deliverable links none).
 #ifndef LANES_FIRST_LANES_H
 #define LANES_FIRST_LANES_H
 

@@ -16,6 +16,7 @@
 #endif
 
 #include "cpu/cpu_path.h"
+#include "lanes/lanes.h"
 
 #define COLOUR_ISA_PASTE_(a, b) a##b
 #define COLOUR_ISA_PASTE(a, b) COLOUR_ISA_PASTE_(a, b)
@@ -37,6 +38,7 @@ template <>
 struct IsaOf<kIsaPath> {
   using Lanes = COLOUR_ISA_PASTE(lanes_, COLOUR_ISA)::Lanes;
   static constexpr const char* kName = COLOUR_ISA_STRING(COLOUR_ISA);
+  static_assert(IsLaneWidth(Lanes::kWidth), "a lane type of 1, 2, 4 or 8 lanes (lanes/lanes.h)");
 };
 
 }  // namespace lanes

@@ -1,6 +1,5 @@
-// Four doubles in an AVX register: the lane type of the AVX2+FMA path. Each
-// operation is the IEEE operation of the scalar lane type, lane by lane.
-// Compile only with -mavx2 -mfma. Unnamed namespace: see lanes_scalar.h.
+// Four doubles in an AVX register: the lane type of the AVX2+FMA path, by
+// the contract of lanes/lanes.h. Compile only with -mavx2 -mfma.
 #ifndef LANES_LANES_AVX2_H
 #define LANES_LANES_AVX2_H
 
@@ -12,7 +11,7 @@
 #include <stdint.h>
 
 #include "lanes/first_lanes.h"
-#include "lanes/lanes_shift.h"
+#include "lanes/lanes.h"
 
 namespace lanes_avx2 {
 namespace {
@@ -21,8 +20,6 @@ struct Doubles { __m256d v; };
 struct Bits { __m256i v; };
 struct Mask { __m256d v; };  // all ones in a true lane
 
-// The lane type as a whole: its width and the operations that take no
-// lane argument (so that algorithms can name them through the type).
 struct Lanes {
   using D = Doubles;
   using B = Bits;
@@ -33,8 +30,7 @@ struct Lanes {
   static Bits SplatBits(uint64_t x) { return Bits{_mm256_set1_epi64x(static_cast<long long>(x))}; }
   static Doubles Load(const double* p) { return Doubles{_mm256_loadu_pd(p)}; }
   static void Store(double* p, Doubles a) { _mm256_storeu_pd(p, a.v); }
-  // Lanes [0, count), 0 < count <= 4, the others filled with the last
-  // (lanes/first_lanes.h).
+  // Through a copy of a register (lanes/first_lanes.h).
   static Doubles LoadFirst(const double* p, int count) {
     return lanes::LoadFirstThroughCopy<Lanes>(p, count);
   }
@@ -54,17 +50,16 @@ inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
   lo->v = _mm256_fmsub_pd(a.v, b.v, p);
 }
 
-// a * b - c, for operands whose exact result is a double (one fused
-// operation, exact then).
+// One fused operation, which is exact there.
 inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
   return Doubles{_mm256_fmsub_pd(a.v, b.v, c.v)};
 }
 
-// a * b + c, rounded once.
 inline Doubles MultiplyAdd(Doubles a, Doubles b, Doubles c) {
   return Doubles{_mm256_fmadd_pd(a.v, b.v, c.v)};
 }
 
+// vminpd and vmaxpd are the contract's rule.
 inline Doubles Min(Doubles a, Doubles b) { return Doubles{_mm256_min_pd(a.v, b.v)}; }
 inline Doubles Max(Doubles a, Doubles b) { return Doubles{_mm256_max_pd(a.v, b.v)}; }
 
@@ -89,8 +84,7 @@ inline Bits operator+(Bits a, Bits b) { return Bits{_mm256_add_epi64(a.v, b.v)};
 inline Bits operator-(Bits a, Bits b) { return Bits{_mm256_sub_epi64(a.v, b.v)}; }
 inline Bits operator&(Bits a, Bits b) { return Bits{_mm256_and_si256(a.v, b.v)}; }
 inline Bits operator|(Bits a, Bits b) { return Bits{_mm256_or_si256(a.v, b.v)}; }
-// For lanes below 2^63, where the signed order AVX2 compares in is the
-// unsigned one.
+// AVX2 compares signed integers: the unsigned order for lanes below 2^63.
 inline Mask operator<(Bits a, Bits b) {
   return Mask{_mm256_castsi256_pd(_mm256_cmpgt_epi64(b.v, a.v))};
 }
@@ -114,8 +108,8 @@ inline Doubles Gather(const double* table, Bits index) {
   return Doubles{_mm256_set_pd(table[i[3]], table[i[2]], table[i[1]], table[i[0]])};
 }
 
-// A table of (high, low) pairs: each lane's pair is one 16-byte load, and
-// two unpacks sort the four pairs into the high and the low register.
+// Each lane's pair is one 16-byte load, and two unpacks sort the four pairs
+// into the high and the low register.
 inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo) {
   const Indexes x = IndexesOf(index);
   const uint64_t* i = x.i;
@@ -126,19 +120,19 @@ inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo
   lo->v = _mm256_unpackhi_pd(lanes02, lanes13);
 }
 
-// A table of 32-byte records of four doubles: the first three of each lane's
-// record. The first two fields come in 16-byte loads, lanes 0 and 2 in one
-// register and 1 and 3 in another, which two unpacks sort; the third comes
-// in 8-byte loads, two lanes to a 16-byte register. No shuffle crosses the
-// register's halves (those are slow on some AVX2 CPUs).
+// The first two fields come in 16-byte loads, lanes 0 and 2 in one register
+// and 1 and 3 in another, which two unpacks sort; the third comes in 8-byte
+// loads, two lanes to a 16-byte register. No shuffle crosses the register's
+// halves (those are slow on some AVX2 CPUs).
 inline void GatherRecord(const double* records, Bits index, Doubles* first, Doubles* second,
                          Doubles* third) {
   const Indexes x = IndexesOf(index);
   const uint64_t* i = x.i;
-  const double* r0 = records + 4 * i[0];
-  const double* r1 = records + 4 * i[1];
-  const double* r2 = records + 4 * i[2];
-  const double* r3 = records + 4 * i[3];
+  constexpr int kStride = lanes::kRecordDoubles;
+  const double* r0 = records + kStride * i[0];
+  const double* r1 = records + kStride * i[1];
+  const double* r2 = records + kStride * i[2];
+  const double* r3 = records + kStride * i[3];
   const __m256d lanes02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(r0)),
                                                _mm_loadu_pd(r2), 1);
   const __m256d lanes13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(r1)),

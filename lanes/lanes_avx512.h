@@ -1,7 +1,6 @@
-// Eight doubles in a ZMM register: the lane type of the AVX-512 path. Each
-// operation is the IEEE operation of the scalar lane type, lane by lane.
-// Compile only with -mavx512f -mavx512dq (and AVX2/FMA). Unnamed namespace:
-// see lanes_scalar.h.
+// Eight doubles in a ZMM register: the lane type of the AVX-512 path, by the
+// contract of lanes/lanes.h. Compile only with -mavx512f -mavx512dq (and
+// AVX2/FMA).
 #ifndef LANES_LANES_AVX512_H
 #define LANES_LANES_AVX512_H
 
@@ -22,7 +21,7 @@
 #endif
 #include <stdint.h>
 
-#include "lanes/lanes_shift.h"
+#include "lanes/lanes.h"
 
 namespace lanes_avx512 {
 namespace {
@@ -31,8 +30,6 @@ struct Doubles { __m512d v; };
 struct Bits { __m512i v; };
 struct Mask { __mmask8 v; };
 
-// The lane type as a whole: its width and the operations that take no
-// lane argument (so that algorithms can name them through the type).
 struct Lanes {
   using D = Doubles;
   using B = Bits;
@@ -47,9 +44,8 @@ struct Lanes {
   static Bits SplatBits(uint64_t x) { return Bits{_mm512_set1_epi64(static_cast<long long>(x))}; }
   static Doubles Load(const double* p) { return Doubles{_mm512_loadu_pd(p)}; }
   static void Store(double* p, Doubles a) { _mm512_storeu_pd(p, a.v); }
-  // Lanes [0, count), 0 < count <= 8, by masked loads and stores, which
-  // touch no memory in the lanes they leave out; a load fills those lanes
-  // with lane count - 1.
+  // By masked loads and stores, which touch no memory in the lanes they
+  // leave out; a load fills those lanes with p[count - 1].
   static __mmask8 FirstLanes(int count) { return static_cast<__mmask8>((1u << count) - 1); }
   static Doubles LoadFirst(const double* p, int count) {
     return Doubles{_mm512_mask_loadu_pd(_mm512_set1_pd(p[count - 1]), FirstLanes(count), p)};
@@ -70,12 +66,12 @@ inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
   lo->v = _mm512_fmsub_pd(a.v, b.v, p);
 }
 
-// a * b - c, for operands whose exact result is a double (one fused
-// operation, exact then).
+// One fused operation, which is exact there.
 inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
   return Doubles{_mm512_fmsub_pd(a.v, b.v, c.v)};
 }
 
+// vminpd and vmaxpd are the contract's rule.
 inline Doubles Min(Doubles a, Doubles b) { return Doubles{_mm512_min_pd(a.v, b.v)}; }
 inline Doubles Max(Doubles a, Doubles b) { return Doubles{_mm512_max_pd(a.v, b.v)}; }
 
@@ -100,6 +96,8 @@ inline Bits operator+(Bits a, Bits b) { return Bits{_mm512_add_epi64(a.v, b.v)};
 inline Bits operator-(Bits a, Bits b) { return Bits{_mm512_sub_epi64(a.v, b.v)}; }
 inline Bits operator&(Bits a, Bits b) { return Bits{_mm512_and_si512(a.v, b.v)}; }
 inline Bits operator|(Bits a, Bits b) { return Bits{_mm512_or_si512(a.v, b.v)}; }
+// AVX-512 compares unsigned integers: the contract's order in every lane.
+inline Mask operator<(Bits a, Bits b) { return Mask{_mm512_cmplt_epu64_mask(a.v, b.v)}; }
 template <int kShift>
 inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_srli_epi64(a.v, kShift)}; }
 template <int kShift>
@@ -122,8 +120,8 @@ inline Doubles Gather(const double* table, Bits index) {
                                table[i[2]], table[i[1]], table[i[0]])};
 }
 
-// A table of (high, low) pairs: each lane's pair is one 16-byte load, and
-// two unpacks sort the eight pairs into the high and the low register.
+// Each lane's pair is one 16-byte load, and two unpacks sort the eight pairs
+// into the high and the low register.
 inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo) {
   const Indexes x = IndexesOf(index);
   const uint64_t* i = x.i;
@@ -139,16 +137,17 @@ inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo
   lo->v = _mm512_unpackhi_pd(even, odd);
 }
 
-// A table of records of four doubles: the first three of each lane's record,
-// by scalar loads as in Gather.
+// By scalar loads, as in Gather.
 inline void GatherRecord(const double* records, Bits index, Doubles* first, Doubles* second,
                          Doubles* third) {
   const Indexes x = IndexesOf(index);
   const uint64_t* i = x.i;
   auto field = [records, i](int f) {
-    return _mm512_set_pd(records[4 * i[7] + f], records[4 * i[6] + f], records[4 * i[5] + f],
-                         records[4 * i[4] + f], records[4 * i[3] + f], records[4 * i[2] + f],
-                         records[4 * i[1] + f], records[4 * i[0] + f]);
+    constexpr int kStride = lanes::kRecordDoubles;
+    return _mm512_set_pd(records[kStride * i[7] + f], records[kStride * i[6] + f],
+                         records[kStride * i[5] + f], records[kStride * i[4] + f],
+                         records[kStride * i[3] + f], records[kStride * i[2] + f],
+                         records[kStride * i[1] + f], records[kStride * i[0] + f]);
   };
   first->v = field(0);
   second->v = field(1);

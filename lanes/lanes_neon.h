@@ -1,8 +1,7 @@
 // Two doubles in an Advanced SIMD (NEON) register: the lane type of the NEON
-// path, which every 64-bit Arm CPU has. Each operation is the IEEE operation
-// of the scalar lane type, lane by lane; the exact products take the fused
-// multiply-add that the architecture has, as the scalar path on 64-bit Arm
-// does. Unnamed namespace: see lanes_scalar.h.
+// path, which every 64-bit Arm CPU has, by the contract of lanes/lanes.h. The
+// exact products take the fused multiply-add that the architecture has, as
+// the scalar path on 64-bit Arm does.
 #ifndef LANES_LANES_NEON_H
 #define LANES_LANES_NEON_H
 
@@ -13,7 +12,7 @@
 #include <arm_neon.h>
 #include <stdint.h>
 
-#include "lanes/lanes_shift.h"
+#include "lanes/lanes.h"
 
 namespace lanes_neon {
 namespace {
@@ -22,8 +21,6 @@ struct Doubles { float64x2_t v; };
 struct Bits { uint64x2_t v; };
 struct Mask { uint64x2_t v; };  // all ones in a true lane
 
-// The lane type as a whole: its width and the operations that take no
-// lane argument (so that algorithms can name them through the type).
 struct Lanes {
   using D = Doubles;
   using B = Bits;
@@ -34,8 +31,7 @@ struct Lanes {
   static Bits SplatBits(uint64_t x) { return Bits{vdupq_n_u64(x)}; }
   static Doubles Load(const double* p) { return Doubles{vld1q_f64(p)}; }
   static void Store(double* p, Doubles a) { vst1q_f64(p, a.v); }
-  // Lanes [0, count), 0 < count <= 2 (so count is 1 in a partial
-  // register), the others filled with the last.
+  // A partial register has count 1: one lane loaded into both, or stored.
   static Doubles LoadFirst(const double* p, int count) {
     return count == 1 ? Doubles{vld1q_dup_f64(p)} : Load(p);
   }
@@ -53,21 +49,18 @@ inline Doubles operator-(Doubles a, Doubles b) { return Doubles{vsubq_f64(a.v, b
 inline Doubles operator*(Doubles a, Doubles b) { return Doubles{vmulq_f64(a.v, b.v)}; }
 inline Doubles operator/(Doubles a, Doubles b) { return Doubles{vdivq_f64(a.v, b.v)}; }
 
-// hi + lo == a * b exactly: lo = a * b - hi in one fused operation
-// (fmla on -hi), rounded once, which is exact.
+// lo = a * b - hi in one fused operation (fmla on -hi).
 inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
   const float64x2_t p = vmulq_f64(a.v, b.v);
   hi->v = p;
   lo->v = vfmaq_f64(vnegq_f64(p), a.v, b.v);
 }
 
-// a * b - c, for operands whose exact result is a double (one fused
-// operation, exact then).
+// One fused operation, which is exact there.
 inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
   return Doubles{vfmaq_f64(vnegq_f64(c.v), a.v, b.v)};
 }
 
-// a * b + c, rounded once.
 inline Doubles MultiplyAdd(Doubles a, Doubles b, Doubles c) {
   return Doubles{vfmaq_f64(c.v, a.v, b.v)};
 }
@@ -87,15 +80,14 @@ inline Doubles Select(Mask m, Doubles yes, Doubles no) {
   return Doubles{vbslq_f64(m.v, yes.v, no.v)};
 }
 
-// The x86 min/max rule of the scalar lane type (the second operand when
-// either is NaN), not fmin/fmax's, so that every path gives the same bits.
+// The contract's x86 rule by a compare and a select: fmin and fmax (and
+// fminnm, fmaxnm) follow other NaN rules.
 inline Doubles Min(Doubles a, Doubles b) { return Select(a < b, a, b); }
 inline Doubles Max(Doubles a, Doubles b) { return Select(a > b, a, b); }
 
 inline Bits AsBits(Doubles a) { return Bits{vreinterpretq_u64_f64(a.v)}; }
 inline Doubles AsDoubles(Bits b) { return Doubles{vreinterpretq_f64_u64(b.v)}; }
 
-// Integer lanes are unsigned 64-bit: wrap-around arithmetic, logical shifts.
 inline Bits operator+(Bits a, Bits b) { return Bits{vaddq_u64(a.v, b.v)}; }
 inline Bits operator-(Bits a, Bits b) { return Bits{vsubq_u64(a.v, b.v)}; }
 inline Bits operator&(Bits a, Bits b) { return Bits{vandq_u64(a.v, b.v)}; }
@@ -106,14 +98,14 @@ inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{vshrq_n_
 template <int kShift>
 inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{vshlq_n_u64(a.v, kShift)}; }
 
-// table[index] for each lane, by two scalar loads.
+// By two scalar loads.
 inline Doubles Gather(const double* table, Bits index) {
   return Doubles{vcombine_f64(vld1_f64(table + vgetq_lane_u64(index.v, 0)),
                               vld1_f64(table + vgetq_lane_u64(index.v, 1)))};
 }
 
-// A table of (high, low) pairs: each lane's pair is one 16-byte load, and
-// two zips sort the two pairs into the high and the low register.
+// Each lane's pair is one 16-byte load, and two zips sort the two pairs into
+// the high and the low register.
 inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo) {
   const float64x2_t lane0 = vld1q_f64(pairs + 2 * vgetq_lane_u64(index.v, 0));
   const float64x2_t lane1 = vld1q_f64(pairs + 2 * vgetq_lane_u64(index.v, 1));
@@ -121,12 +113,12 @@ inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo
   lo->v = vzip2q_f64(lane0, lane1);
 }
 
-// A table of records of four doubles: the first three of each lane's
-// record, the first two fields in one 16-byte load a lane.
+// The first two fields in one 16-byte load a lane.
 inline void GatherRecord(const double* records, Bits index, Doubles* first, Doubles* second,
                          Doubles* third) {
-  const double* r0 = records + 4 * vgetq_lane_u64(index.v, 0);
-  const double* r1 = records + 4 * vgetq_lane_u64(index.v, 1);
+  constexpr int kStride = lanes::kRecordDoubles;
+  const double* r0 = records + kStride * vgetq_lane_u64(index.v, 0);
+  const double* r1 = records + kStride * vgetq_lane_u64(index.v, 1);
   const float64x2_t fields0 = vld1q_f64(r0);
   const float64x2_t fields1 = vld1q_f64(r1);
   first->v = vzip1q_f64(fields0, fields1);

@@ -1,20 +1,16 @@
-// One double per "vector": the lane type of the scalar path, for any x86-64
-// CPU and for 64-bit Arm. It performs exactly the IEEE operations of the
-// vector lane types, so every algorithm written over lanes gives the same
-// bits on every path. On x86-64 exact products use Dekker's splitting instead
-// of a fused multiply-add, so that the scalar path needs neither FMA hardware
-// nor a library call; every 64-bit Arm CPU has the fused instruction, which
-// computes the product's error directly. The exact error of a product is
-// unique, so both give the same bits.
-//
-// Everything is in an unnamed namespace: each translation unit gets its own
-// copy, so the linker can never swap in a copy compiled for another ISA.
+// One double per register: the lane type of the scalar path, for any x86-64
+// CPU and for 64-bit Arm, and the reference of the lane types' contract
+// (lanes/lanes.h): each operation is the plain C++ one on a double where
+// there is one. On x86-64 exact products use Dekker's splitting instead of a
+// fused multiply-add, so that the scalar path needs neither FMA hardware nor
+// a library call; every 64-bit Arm CPU has the fused instruction, which
+// computes the product's error directly.
 #ifndef LANES_LANES_SCALAR_H
 #define LANES_LANES_SCALAR_H
 
 #include <stdint.h>
 
-#include "lanes/lanes_shift.h"
+#include "lanes/lanes.h"
 
 namespace lanes_scalar {
 namespace {
@@ -23,8 +19,6 @@ struct Doubles { double v; };
 struct Bits { uint64_t v; };
 struct Mask { bool v; };
 
-// The lane type as a whole: its width and the operations that take no
-// lane argument (so that algorithms can name them through the type).
 struct Lanes {
   using D = Doubles;
   using B = Bits;
@@ -47,8 +41,6 @@ inline Doubles operator-(Doubles a, Doubles b) { return Doubles{a.v - b.v}; }
 inline Doubles operator*(Doubles a, Doubles b) { return Doubles{a.v * b.v}; }
 inline Doubles operator/(Doubles a, Doubles b) { return Doubles{a.v / b.v}; }
 
-// hi + lo == a * b exactly, hi the rounded product (a, b far from overflow
-// and underflow).
 #if defined(__aarch64__)
 inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
   const double p = a.v * b.v;
@@ -71,16 +63,15 @@ inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
 }
 #endif
 
-// a * b - c, for operands whose exact result is a double and with a * b in
-// [c/2, 2c]: the exact product less c (exact by Sterbenz's lemma) plus the
-// product's error, the same bits as one fused operation.
+// The rounded product less c (exact by Sterbenz's lemma) plus the
+// product's error: the exact result, as one fused operation gives it.
 inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
   Doubles p, e;
   TwoProduct(a, b, &p, &e);
   return Doubles{(p.v - c.v) + e.v};
 }
 
-// The x86 min/max rule: the second operand when either is NaN.
+// The x86 rule, which is this expression's (minsd, maxsd).
 inline Doubles Min(Doubles a, Doubles b) { return Doubles{a.v < b.v ? a.v : b.v}; }
 inline Doubles Max(Doubles a, Doubles b) { return Doubles{a.v > b.v ? a.v : b.v}; }
 
@@ -107,7 +98,6 @@ inline Doubles AsDoubles(Bits b) {
   return a;
 }
 
-// Integer lanes are unsigned 64-bit: wrap-around arithmetic, logical shifts.
 inline Bits operator+(Bits a, Bits b) { return Bits{a.v + b.v}; }
 inline Bits operator-(Bits a, Bits b) { return Bits{a.v - b.v}; }
 inline Bits operator&(Bits a, Bits b) { return Bits{a.v & b.v}; }
@@ -118,19 +108,16 @@ inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{a.v >> k
 template <int kShift>
 inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{a.v << kShift}; }
 
-// table[index] for an index below the table's size.
 inline Doubles Gather(const double* table, Bits index) { return Doubles{table[index.v]}; }
 
-// A table of (high, low) pairs: entry `index` is pairs[2 index], pairs[2 index + 1].
 inline void GatherPair(const double* pairs, Bits index, Doubles* hi, Doubles* lo) {
   *hi = Doubles{pairs[2 * index.v]};
   *lo = Doubles{pairs[2 * index.v + 1]};
 }
 
-// A table of records of four doubles: the first three of record `index`.
 inline void GatherRecord(const double* records, Bits index, Doubles* first, Doubles* second,
                          Doubles* third) {
-  const double* record = records + 4 * index.v;
+  const double* record = records + lanes::kRecordDoubles * index.v;
   *first = Doubles{record[0]};
   *second = Doubles{record[1]};
   *third = Doubles{record[2]};

@@ -1,16 +1,17 @@
 // Three registers of a lane type L used as one wider lane type: every
-// operation is L's operation on each register, so the bits are those of L
-// (and of the scalar lane type). The kernels pack the three channels of a
-// pixel vector into one such value, so that the three independent power
-// evaluations of a step run interleaved instead of one after the other: the
-// powers are long chains of dependent operations, and the interleaving keeps
-// the pipeline full.
+// operation of the contract (lanes/lanes.h) but the loads and stores, each
+// L's operation on each register, so the bits are those of L (and of the
+// scalar lane type); Any and All are over all three. The kernels pack the
+// three channels of a pixel vector into one such value, so that the three
+// independent power evaluations of a step run interleaved instead of one
+// after the other: the powers are long chains of dependent operations, and
+// the interleaving keeps the pipeline full.
 #ifndef LANES_LANES_TRIPLE_H
 #define LANES_LANES_TRIPLE_H
 
 #include <stdint.h>
 
-#include "lanes/lanes_shift.h"
+#include "lanes/lanes.h"
 
 namespace lanes_triple {
 namespace {

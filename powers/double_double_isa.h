@@ -1,14 +1,15 @@
 // Double-double helpers of the powers, written once over a lane type L
 // (lanes/): powers of two and the one final rounding of a scaled
 // double-double, with the bit constants they use; the exact sums come from
-// lanes/exact_sums.h.
+// lanes/exact_sums.h. In an unnamed namespace, as everything written over
+// a lane type is (lanes/lanes.h).
 #ifndef POWERS_DOUBLE_DOUBLE_ISA_H
 #define POWERS_DOUBLE_DOUBLE_ISA_H
 
 #include <stdint.h>
 
 #include "lanes/exact_sums.h"
-#include "lanes/lanes_shift.h"
+#include "lanes/lanes.h"
 
 namespace fixed_powers {
 namespace {

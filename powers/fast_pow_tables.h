@@ -8,10 +8,13 @@
 
 #include <stdint.h>
 
+#include "lanes/lanes.h"
+
 namespace fixed_powers {
 
-// Each record: invc 2^-j, th, tl, 0 (see fast_pow_isa.h).
-constexpr int kFastRecordDoubles = 4;
+// Each record: invc 2^-j, th, tl, 0 (see fast_pow_isa.h), the lane types'
+// records, which GatherRecord reads.
+static_assert(lanes::kRecordDoubles == 4, "records of invc 2^-j, th, tl and 0");
 
 // x^2.4 for x in [0.0882161, 1.41146): binades -3 to 0,
 // 256 records each, largest |r| = |x invc 2^-j - 1| 0.0028079301.
@@ -48,7 +51,7 @@ struct LineariseFastPhase {
       0x1.99ea44f50e194p-12, -0x1.eb9646560653dp-67,
       -0x1.25c5c27c6c3ccp-12, -0x1.4d369dd431a66p-68,
       0x1.b1e11f3dabac7p-13, 0x1.544694e71a4d2p-69,};
-  static const double kTable[kFastRecordDoubles * kRecords];
+  static const double kTable[lanes::kRecordDoubles * kRecords];
 };
 
 // x^0.3333333333333333 for x in [0.00551351, 1.41146): binades -7 to 0,
@@ -86,7 +89,7 @@ struct CompandFastPhase {
       0x1.50a0910b7abe7p-7, 0x1.77b99d38feb99p-63,
       -0x1.2b39647bfb53fp-7, -0x1.9d3ef899f807bp-62,
       0x1.0c88d6e56b65ap-7, -0x1.cf4e946f86fa6p-61,};
-  static const double kTable[kFastRecordDoubles * kRecords];
+  static const double kTable[lanes::kRecordDoubles * kRecords];
 };
 
 // x^0.4166666666666667 for x in [0.00275675, 5.64583): binades -8 to 2,
@@ -124,7 +127,7 @@ struct EncodeFastPhase {
       0x1.335260743d06bp-7, 0x1.d1b9716163ba7p-61,
       -0x1.0f0a6df4bceedp-7, 0x1.1596792ab84acp-65,
       0x1.e3022cf90f0c1p-8, -0x1.c3ca866a8a1ccp-62,};
-  static const double kTable[kFastRecordDoubles * kRecords];
+  static const double kTable[lanes::kRecordDoubles * kRecords];
 };
 
 }  // namespace fixed_powers

@@ -20,9 +20,11 @@ x * (invc 2^-j) - 1 = z invc - 1 = r is exact, and
     x^y = T (1 + r)^y,  T = 2^(y j) invc^-y,
 
 for the exponent y as the exact double. A record holds invc 2^-j, the double
-th nearest T, tl = (T - th) / th rounded, and a zero (32 bytes, so that a
-record is one aligned load). (1 + r)^y = 1 + y r + r^2 q(r) is the binomial
-series up to r^degree, y r an exact product. The fast phase is analysed in
+th nearest T, tl = (T - th) / th rounded, and a zero: RECORD_DOUBLES
+doubles, the records of lanes/lanes.h (lanes::kRecordDoubles, which the
+header asserts), of which the lane types' GatherRecord reads the first
+three. (1 + r)^y = 1 + y r + r^2 q(r) is the binomial series up to
+r^degree, y r an exact product. The fast phase is analysed in
 both of its orders of operations (plain, and fused on the lane types with
 a fused multiply-add), and the rounding test's bound is one that both
 prove. The precise phase behind the fast one sums the series to
@@ -49,6 +51,9 @@ POWERS = [
     ("Compand", "0.3333333333333333", -7, 0, 7, 8),
     ("Encode", "0.4166666666666667", -8, 2, 7, 8),
 ]
+
+# The doubles of a record: invc 2^-j, th, tl and 0 (lanes::kRecordDoubles).
+RECORD_DOUBLES = 4
 
 # The precise phase for the lanes the fast phase's test rejects sums the
 # series to r^PRECISE_DEGREE in double-double arithmetic.
@@ -247,11 +252,14 @@ def main():
 
 #include <stdint.h>
 
+#include "lanes/lanes.h"
+
 namespace fixed_powers {
 
-// Each record: invc 2^-j, th, tl, 0 (see fast_pow_isa.h).
-constexpr int kFastRecordDoubles = 4;
-""")
+// Each record: invc 2^-j, th, tl, 0 (see fast_pow_isa.h), the lane types'
+// records, which GatherRecord reads.
+static_assert(lanes::kRecordDoubles == %d, "records of invc 2^-j, th, tl and 0");
+""" % RECORD_DOUBLES)
     source.write('#include "powers/fast_pow_tables.h"\n\nnamespace fixed_powers {\n\n')
     for name, written, low, high, degree, bits in POWERS:
         intervals = binade_intervals(bits)
@@ -270,7 +278,9 @@ constexpr int kFastRecordDoubles = 4;
                 tl = float((t - th) / th)
                 tau_max = max(tau_max, abs(t / th - 1 - tl))
                 tl_max = max(tl_max, abs(mpmath.mpf(tl)))
-                records.extend([float(mpmath.ldexp(c, -j)), th, tl, 0.0])
+                record = [float(mpmath.ldexp(c, -j)), th, tl, 0.0]
+                assert len(record) == RECORD_DOUBLES
+                records.extend(record)
         coefficients = [float(v) for v in binomials(y, degree + 1)[2:]]
         exact = binomials(y, PRECISE_DEGREE + 2)
         precise = []
@@ -305,7 +315,7 @@ struct %sFastPhase {
   // j = 1 .. %d (terms after it below 2^%.1f).
   static constexpr double kPreciseSeries[%d] = {
 %s};
-  static const double kTable[kFastRecordDoubles * kRecords];
+  static const double kTable[lanes::kRecordDoubles * kRecords];
 };
 """ % (written, base.bits_to_double(start_bits), base.bits_to_double(end_bits), low, high,
        1 << bits, float(rho),

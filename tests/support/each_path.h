@@ -1,5 +1,6 @@
 // For tests run once per path of a table of paths (kernels/kernel_paths.h,
-// powers/power_paths.h): each test named after its path.
+// powers/power_paths.h, lanes/tests/lane_contract.h): each test named after
+// its path.
 #ifndef TESTS_SUPPORT_EACH_PATH_H
 #define TESTS_SUPPORT_EACH_PATH_H
 
@@ -20,6 +21,11 @@ inline void PrintTo(const KernelPath& row, std::ostream* os) { *os << row.name; 
 namespace fixed_powers {
 inline void PrintTo(const PowerPath& row, std::ostream* os) { *os << row.name; }
 }  // namespace fixed_powers
+#endif
+#ifdef LANES_TESTS_LANE_CONTRACT_H
+namespace lane_contract {
+inline void PrintTo(const LaneContractPath& row, std::ostream* os) { *os << row.name; }
+}  // namespace lane_contract
 #endif
 
 namespace each_path {
