@@ -222,7 +222,12 @@ struct FastPow {
     Approximate<L>(x, index, &s, &lo);
     const M accepted = in_domain & Rounded<L>(s, lo, &fast);
     if (All(accepted)) return fast;
-    const D precise = Precise<L>(x);
+    // The precise phase only where a lane of the domain failed the test: a
+    // kernel's register of arguments out of the domain mixed with the 1.0
+    // of its lanes on a linear branch needs none.
+    const M rejected = Select(accepted, L::Splat(0.0), Select(in_domain, L::Splat(1.0), L::Splat(0.0))) ==
+                       L::Splat(1.0);
+    const D precise = Any(rejected) ? Precise<L>(x) : fast;
     const D accurate = All(in_domain) ? precise : Pow<L>(x, Phase::kExponent);
     return Select(accepted, fast, Select(in_domain, precise, accurate));
   }
