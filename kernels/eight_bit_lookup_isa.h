@@ -4,7 +4,7 @@
 #ifndef KERNELS_EIGHT_BIT_LOOKUP_ISA_H
 #define KERNELS_EIGHT_BIT_LOOKUP_ISA_H
 
-#include "kernels/eight_bit_table.h"
+#include "kernels/tables/eight_bit_table.h"
 #include "lanes/inlining.h"
 
 namespace fast_kernels {

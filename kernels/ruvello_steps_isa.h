@@ -17,7 +17,7 @@
 #include "kernels/conversion_constants.h"
 #include "lanes/inlining.h"
 #include "lanes/lanes_triple.h"
-#include "powers/fast_pow_isa.h"
+#include "powers/non_integer_powers_isa.h"
 
 namespace fast_kernels {
 namespace {
@@ -25,9 +25,9 @@ namespace {
 using namespace conversion_constants;
 
 // The powers compute the conversion's own exponents.
-static_assert(fixed_powers::LineariseFastPhase::kExponent == kTransferExponent,
+static_assert(fixed_powers::LineariseRecords::kExponent == kTransferExponent,
               "PowLinearise's exponent is the transfer exponent");
-static_assert(fixed_powers::CompandFastPhase::kExponent == kCubeRootExponent,
+static_assert(fixed_powers::CompandRecords::kExponent == kCubeRootExponent,
               "PowCompand's exponent is the cube-root exponent");
 
 // The sRGB transfer function undone: c / 12.92 up to 0.03928, else

@@ -17,7 +17,7 @@
 #include "lanes/inlining.h"
 #include "lanes/lanes_triple.h"
 #include "powers/cube_isa.h"
-#include "powers/fast_pow_isa.h"
+#include "powers/non_integer_powers_isa.h"
 
 namespace fast_kernels {
 namespace {
@@ -25,7 +25,7 @@ namespace {
 using namespace conversion_constants;
 
 // The powers compute the conversion's own exponents.
-static_assert(fixed_powers::EncodeFastPhase::kExponent == kEncodingExponent,
+static_assert(fixed_powers::EncodeRecords::kExponent == kEncodingExponent,
               "PowEncode's exponent is the encoding exponent");
 static_assert(kCubeExponent == 3, "PowDecompand computes the cube");
 

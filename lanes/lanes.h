@@ -61,7 +61,7 @@
 //       a * b + c rounded once; only where kHasMultiplyAdd. An algorithm
 //       that uses it has an order without it too, under
 //       if constexpr (L::kHasMultiplyAdd), and proves its bound for both
-//       (powers/fast_pow_isa.h).
+//       (powers/non_integer_powers_isa.h).
 //   MultiplySubtractExact(a, b, c)
 //       a * b - c, for operands whose exact result is a double and with
 //       a * b and c of one sign, |c| / 2 <= |a * b| <= 2 |c|: that exact
@@ -125,7 +125,7 @@ constexpr bool IsLaneWidth(int width) {
 // The records of a table read by GatherRecord: kRecordDoubles doubles each,
 // of which it reads the first three; the fourth pads a record to 32 bytes,
 // so that no record of a table aligned to 32 bytes crosses a cache line.
-// The powers' fast tables are made of them (powers/fast_pow_tables.h).
+// The powers' fast tables are made of them (powers/tables/record_tables.h).
 constexpr int kRecordDoubles = 4;
 static_assert(kRecordDoubles >= 3, "GatherRecord reads three fields of a record");
 

@@ -136,7 +136,7 @@ inline void GatherRecord(const double* records, Bits<L> index, Doubles<L>* first
 // The same lane type for one pixel: registers whose lanes all hold the same
 // value, as a lone pixel's partial register does. The values and the
 // operations are those of Lanes, so are the bits; only the powers differ in
-// how they run (fast_pow_isa.h, cube_isa.h): the three registers' one value each go
+// how they run (powers/power_route_isa.h): the three registers' one value each go
 // through a power together, in one register instead of three.
 template <class L>
 struct OnePixelLanes : Lanes<L> {};

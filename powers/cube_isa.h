@@ -10,7 +10,7 @@
 #include "lanes/inlining.h"
 #include "powers/double_double_isa.h"
 #include "powers/fixed_powers.h"
-#include "powers/front_phase.h"
+#include "powers/register_tables_isa.h"
 #include "powers/power_route_isa.h"
 
 namespace fixed_powers {
@@ -45,7 +45,7 @@ inline typename L::D CubeNormal(typename L::D s, typename L::D exponent_adjust) 
 // The cube as a power of power_route_isa.h.
 struct DecompandPower {
   template <class L>
-  using Front = NoFrontPhase;
+  using RegisterTablePhase = NoRegisterTables;
 
   // A register (or group of three) whose lanes all lie in [2^-300, 2^300],
   // where the products below are those of CubeNormal on the mantissa,

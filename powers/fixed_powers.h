@@ -20,10 +20,10 @@
 //   - bit identity: every path returns the same bits for the same argument.
 //
 // Each is written once over a lane type (lanes/): the cube in cube_isa.h,
-// the three others in fast_pow_isa.h (a fast phase that accepts only results
-// it proves correctly rounded, in front of the accurate phase of
-// accurate_pow_isa.h), compiled once per instruction set, and reached by
-// one set of routes (power_route_isa.h). The same powers over arrays, along
+// the three others in non_integer_powers_isa.h (phases named after their
+// method: register tables on AVX-512, records, the double-double series,
+// logarithm and exponential), compiled once per instruction set, and
+// reached by one set of routes (power_route_isa.h). The same powers over arrays, along
 // the same routes, one entry point per instruction set, are in the table of
 // power_paths.h.
 #ifndef POWERS_FIXED_POWERS_H

@@ -11,7 +11,7 @@
 #include "lanes/lanes_triple.h"
 #include "lanes/inlining.h"
 #include "powers/cube_isa.h"
-#include "powers/fast_pow_isa.h"
+#include "powers/non_integer_powers_isa.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_route_isa.h"
 

@@ -11,9 +11,9 @@
 //   template <class L> static D Each(D x);
 //       every lane of one register of lane type L, whatever its arguments;
 //       out of line: the rare case;
-//   template <class L> using Front = FrontPhase<L, ...>;
+//   template <class L> using RegisterTablePhase = RegisterTables<L, ...>;
 //       its phase in front of the fast one, where a lane type has one
-//       (front_phase.h).
+//       (register_tables_isa.h).
 //
 // The routes, by the lane type of the call:
 //   - one register: the front phase, else the fast phase; a register with a
@@ -34,7 +34,7 @@
 #include "lanes/lanes_triple.h"
 #include "lanes/inlining.h"
 #include "powers/fixed_powers.h"
-#include "powers/front_phase.h"
+#include "powers/register_tables_isa.h"
 
 namespace fixed_powers {
 namespace {
@@ -50,7 +50,7 @@ struct PowerRoute {
   }
 
   static COLOUR_INLINE D Of(D x) {
-    using Front = typename P::template Front<L>;
+    using Front = typename P::template RegisterTablePhase<L>;
     if constexpr (Front::kExists) {
       D y;
       if (__builtin_expect(All(Front::Accepted(x, &y)), 1)) return y;
@@ -89,7 +89,7 @@ struct PowerRoute<lanes_triple::Lanes<L>, P> {
   using D = typename Three::D;
 
   static COLOUR_INLINE D Of(D x) {
-    using Front = typename P::template Front<Three>;
+    using Front = typename P::template RegisterTablePhase<Three>;
     D y;
     if constexpr (Front::kExists) {
       const typename Three::M accepted = Front::Accepted(x, &y);

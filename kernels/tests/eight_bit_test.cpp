@@ -1,5 +1,5 @@
 // Ruvello on images of 8-bit components (k / 255.0), whose linearised values
-// come from a table (kernels/eight_bit_table.h):
+// come from a table (kernels/tables/eight_bit_table.h):
 // - every entry is its component and that component's linearisation, by the
 //   kernels' own power and by MPFR's correctly rounded pow;
 // - the table is taken for a register exactly when every component in it is

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "lanes/lanes_avx2.h"
-#include "powers/fast_pow_isa.h"
+#include "powers/non_integer_powers_isa.h"
 #include "tests/support/correctly_rounded_pow.h"
 #include "tests/support/double_bits.h"
 
@@ -84,7 +84,7 @@ std::vector<Case> Search(const char* name, double lo, double hi, int log2_count,
                                               : FromBits(lo_bits + random.Next() % span);
         }
         // Every argument drawn lies in the fast phase's domain.
-        using Fast = fixed_powers::FastPow<Phase>;
+        using Fast = fixed_powers::RecordPhase<Phase>;
         const Lanes::D xs = Lanes::Load(x);
         Lanes::D s, low;
         Fast::template Approximate<Lanes>(xs, Fast::template RecordIndex<Lanes>(xs), &s, &low);
@@ -137,11 +137,11 @@ int main(int argc, char** argv) {
     if (arg == "--keep") keep = static_cast<size_t>(std::atoi(argv[i + 1]));
   }
   using namespace fixed_powers;
-  const auto linearise = Search<LineariseFastPhase>("x^2.4", (0.03928 + 0.055) / 1.055, 1.0,
+  const auto linearise = Search<LineariseRecords>("x^2.4", (0.03928 + 0.055) / 1.055, 1.0,
                                                     log2_count, threads, keep);
-  const auto compand = Search<CompandFastPhase>("t^0.3333333333333333", 0.00885645168, 1.0002,
+  const auto compand = Search<CompandRecords>("t^0.3333333333333333", 0.00885645168, 1.0002,
                                                 log2_count, threads, keep);
-  const auto encode = Search<EncodeFastPhase>("v^0.4166666666666667", 0.0031308, 5.6,
+  const auto encode = Search<EncodeRecords>("v^0.4166666666666667", 0.0031308, 5.6,
                                               log2_count, threads, keep);
   // The exact command that wrote the file (the arguments it draws depend on
   // the thread count too).

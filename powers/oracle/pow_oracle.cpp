@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "cpu/cpu_path.h"
-#include "powers/fast_pow_tables.h"
+#include "powers/tables/record_tables.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_paths.h"
 #include "tests/support/correctly_rounded_pow.h"
@@ -145,19 +145,19 @@ std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
     AddNeighbours(out, 0x1p-400, kSide);
     AddNeighbours(out, 0x1p400, kSide);
   }
-  // The ends of the fast phases' domains (powers/fast_pow_tables.h).
+  // The ends of the fast phases' domains (powers/tables/record_tables.h).
   switch (power) {
     case FixedPower::kLinearise:
-      AddNeighbours(out, fixed_powers::LineariseFastPhase::kDomainStart, kSide);
-      AddNeighbours(out, fixed_powers::LineariseFastPhase::kDomainEnd, kSide);
+      AddNeighbours(out, fixed_powers::LineariseRecords::kDomainStart, kSide);
+      AddNeighbours(out, fixed_powers::LineariseRecords::kDomainEnd, kSide);
       break;
     case FixedPower::kCompand:
-      AddNeighbours(out, fixed_powers::CompandFastPhase::kDomainStart, kSide);
-      AddNeighbours(out, fixed_powers::CompandFastPhase::kDomainEnd, kSide);
+      AddNeighbours(out, fixed_powers::CompandRecords::kDomainStart, kSide);
+      AddNeighbours(out, fixed_powers::CompandRecords::kDomainEnd, kSide);
       break;
     case FixedPower::kEncode:
-      AddNeighbours(out, fixed_powers::EncodeFastPhase::kDomainStart, kSide);
-      AddNeighbours(out, fixed_powers::EncodeFastPhase::kDomainEnd, kSide);
+      AddNeighbours(out, fixed_powers::EncodeRecords::kDomainStart, kSide);
+      AddNeighbours(out, fixed_powers::EncodeRecords::kDomainEnd, kSide);
       break;
     case FixedPower::kDecompand: break;
   }

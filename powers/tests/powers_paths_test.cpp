@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cpu/cpu_path.h"
-#include "powers/fast_pow_tables.h"
+#include "powers/tables/record_tables.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_paths.h"
 #include "tests/support/double_bits.h"
@@ -49,11 +49,11 @@ std::vector<double> Arguments() {
   const double centres[] = {1.0, (0.03928 + 0.055) / 1.055, 0.00885645168, 0.20689303442296383,
                             0.0031308, 0x1p-1022, 5.643803094122362e102, 1.7976931348623157e308,
                             0x1p-400, 0x1p400, 0x1p-300, 0x1p300,
-                            fixed_powers::LineariseFastPhase::kDomainStart,
-                            fixed_powers::LineariseFastPhase::kDomainEnd,
-                            fixed_powers::CompandFastPhase::kDomainStart,
-                            fixed_powers::EncodeFastPhase::kDomainStart,
-                            fixed_powers::EncodeFastPhase::kDomainEnd};
+                            fixed_powers::LineariseRecords::kDomainStart,
+                            fixed_powers::LineariseRecords::kDomainEnd,
+                            fixed_powers::CompandRecords::kDomainStart,
+                            fixed_powers::EncodeRecords::kDomainStart,
+                            fixed_powers::EncodeRecords::kDomainEnd};
   for (double c : centres) {
     for (int k = -500; k <= 500; ++k) args.push_back(FromBits(BitsOf(c) + k));
   }

@@ -1,2 +1,2 @@
 // An include that runs upward, which the floors check must catch.
-#include "powers/fast_pow_isa.h"
+#include "powers/non_integer_powers_isa.h"

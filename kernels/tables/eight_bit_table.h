@@ -3,7 +3,7 @@
 // what Ruvello's linearisation step gives (c / 12.92 up to 0.03928, else
 // PowLinearise((c + 0.055) / 1.055)), so that a register of such pixels can
 // take its linearised components from the table instead of three powers.
-// The values are generated (kernels/generate/gen_eight_bit_table.py writes
+// The values are generated (powers/generate/gen_eight_bit_table.py writes
 // eight_bit_table.cpp; a test regenerates it and compares): constant data,
 // no initialiser runs when a plug-in loads.
 #ifndef KERNELS_EIGHT_BIT_TABLE_H

@@ -1,9 +1,10 @@
-// The AVX-512 fast phases of PowLinearise, PowCompand and PowEncode whose
-// tables are held in zmm registers: nothing is looked up in memory lane by
-// lane. They stand in front of the fast phases of fast_pow_isa.h (through the
-// hook of front_phase.h), for one register and for the three registers of
-// the three-channel lane type; a register with a lane they do not accept
-// takes fast_pow_isa.h's phases as a whole.
+// The register-table phase of PowLinearise, PowCompand and PowEncode on
+// AVX-512: its tables are held in zmm registers, so nothing is looked up in
+// memory lane by lane. It stands in front of the record phase
+// (record_phase_isa.h; through the hook of register_tables_isa.h), for one
+// register and for the three registers of the three-channel lane type; a
+// register with a lane it does not accept takes the other phases
+// (non_integer_powers_isa.h) as a whole.
 //
 // For x = 2^e m, m in [1, 2) (vgetmantpd), the top 5 bits of m's fraction
 // (bits 47 to 51 of x) pick one of 32 intervals of m, with invc the double
@@ -12,7 +13,7 @@
 // vpermt2pd and a blend on bit 51. The low bits of the exponent field give
 // 2^(y e) = eh (1 + el) from a table of 8 (one register, vpermpd) or 16
 // (two, vpermt2pd). Then, with every step's error bounded by the generator
-// (powers/generate/gen_register_pow_tables.py, docs/powers-error-analysis.md):
+// (powers/generate/gen_register_tables.py, docs/powers-error-analysis.md):
 //
 //   p + pe = m invc,  a = p - 1                    exact (|a| < 2^-6)
 //   yh + ye = y a,  a2 + a2e = a^2                 exact
@@ -22,7 +23,7 @@
 //   series = pe (y + 2 c2 a + 3 c3 a^2) + ye + a^2 (c2 + c3 a + ... + cn a^(n-2))
 //   s + lo = hp (1 + yh + series) + tables (1 + w),  w = yh + series,
 //
-// and the rounding test is that of fast_pow_isa.h. The terms of c2 a^2's size
+// and the rounding test is that of record_phase_isa.h. The terms of c2 a^2's size
 // (2^-11 relative for x^2.4, 2^-15 for the others) are rounded three times,
 // which sets the bounds: 2^-62.7 for x^2.4, 2^-66.5 for the others. Fused
 // operations, as everywhere in the powers; the order of operations is the
@@ -35,20 +36,20 @@
 // registers and three chains' values do not all fit in the 32 zmm
 // registers: the compiler spills some of them in the routes of
 // power_route_isa.h.)
-#ifndef POWERS_REGISTER_TABLE_POW_AVX512_H
-#define POWERS_REGISTER_TABLE_POW_AVX512_H
+#ifndef POWERS_REGISTER_TABLE_PHASE_AVX512_H
+#define POWERS_REGISTER_TABLE_PHASE_AVX512_H
 
 #if !defined(__AVX512F__) || !defined(__AVX512DQ__)
-#error "register_table_pow_avx512.h needs -mavx512f -mavx512dq"
+#error "register_table_phase_avx512.h needs -mavx512f -mavx512dq"
 #endif
 
-#include "powers/double_double_isa.h"
-#include "powers/fast_pow_tables.h"
-#include "powers/front_phase.h"
+#include "lanes/inlining.h"
 #include "lanes/lanes_avx512.h"
 #include "lanes/lanes_triple.h"
-#include "powers/register_pow_tables.h"
-#include "lanes/inlining.h"
+#include "powers/double_double_isa.h"
+#include "powers/register_tables_isa.h"
+#include "powers/tables/record_tables.h"
+#include "powers/tables/register_tables.h"
 
 // The phase's functions are always inlined into their caller (the routes of
 // power_route_isa.h, in a kernel's loop or the array loop): out of line, its
@@ -56,7 +57,7 @@
 
 namespace fixed_powers {
 namespace {
-namespace register_table_pow {
+namespace register_table_phase {
 
 using One = lanes_avx512::Lanes;
 using Three = lanes_triple::Lanes<One>;
@@ -81,7 +82,7 @@ COLOUR_INLINE Three::D Mantissa(Three::D x) {
 
 // A phase's tables in registers: 32 entries in four registers each, and
 // the 8 or 16 entries of 2^(y e) in one or two.
-template <class Phase>
+template <class Constants>
 struct Tables {
   __m512d invc0, invc1, invc2, invc3;
   __m512d high0, high1, high2, high3;
@@ -89,18 +90,18 @@ struct Tables {
   __m512d exponent_high0, exponent_high1, exponent_low0, exponent_low1;
 
   COLOUR_INLINE static Tables Load() {
-    static_assert(Phase::kExponentEntries == 8 || Phase::kExponentEntries == 16,
+    static_assert(Constants::kExponentEntries == 8 || Constants::kExponentEntries == 16,
                   "2^(y e) in one or two registers");
-    constexpr int kSecond = Phase::kExponentEntries == 16 ? 8 : 0;
+    constexpr int kSecond = Constants::kExponentEntries == 16 ? 8 : 0;
     auto at = [](const double* table, int offset) { return _mm512_loadu_pd(table + offset); };
-    return Tables{at(Phase::kInvC, 0),         at(Phase::kInvC, 8),
-                  at(Phase::kInvC, 16),        at(Phase::kInvC, 24),
-                  at(Phase::kHigh, 0),         at(Phase::kHigh, 8),
-                  at(Phase::kHigh, 16),        at(Phase::kHigh, 24),
-                  at(Phase::kLow, 0),          at(Phase::kLow, 8),
-                  at(Phase::kLow, 16),         at(Phase::kLow, 24),
-                  at(Phase::kExponentHigh, 0), at(Phase::kExponentHigh, kSecond),
-                  at(Phase::kExponentLow, 0),  at(Phase::kExponentLow, kSecond)};
+    return Tables{at(Constants::kInvC, 0),         at(Constants::kInvC, 8),
+                  at(Constants::kInvC, 16),        at(Constants::kInvC, 24),
+                  at(Constants::kHigh, 0),         at(Constants::kHigh, 8),
+                  at(Constants::kHigh, 16),        at(Constants::kHigh, 24),
+                  at(Constants::kLow, 0),          at(Constants::kLow, 8),
+                  at(Constants::kLow, 16),         at(Constants::kLow, 24),
+                  at(Constants::kExponentHigh, 0), at(Constants::kExponentHigh, kSecond),
+                  at(Constants::kExponentLow, 0),  at(Constants::kExponentLow, kSecond)};
   }
 };
 
@@ -114,9 +115,9 @@ COLOUR_INLINE __m512d Read32(__m512d t0, __m512d t1, __m512d t2, __m512d t3,
 }
 
 // Entry (e + 1023) mod 8 or 16 of 2^(y e): the low bits of the exponent field.
-template <class Phase>
+template <class Constants>
 COLOUR_INLINE __m512d ReadExponent(__m512d t0, __m512d t1, __m512i exponent_field) {
-  if constexpr (Phase::kExponentEntries == 8) {
+  if constexpr (Constants::kExponentEntries == 8) {
     return _mm512_permutexvar_pd(exponent_field, t0);
   } else {
     return _mm512_permutex2var_pd(t0, exponent_field, t1);
@@ -124,8 +125,8 @@ COLOUR_INLINE __m512d ReadExponent(__m512d t0, __m512d t1, __m512i exponent_fiel
 }
 
 // The entries of x's interval and exponent, one register at a time.
-template <class Phase>
-COLOUR_INLINE void Fetch(const Tables<Phase>& t, Doubles x, Doubles* invc, Doubles* ih,
+template <class Constants>
+COLOUR_INLINE void Fetch(const Tables<Constants>& t, Doubles x, Doubles* invc, Doubles* ih,
                                      Doubles* il, Doubles* eh, Doubles* el) {
   const __m512i bits = _mm512_castpd_si512(x.v);
   const __m512i interval = _mm512_srli_epi64(bits, 47);
@@ -134,12 +135,12 @@ COLOUR_INLINE void Fetch(const Tables<Phase>& t, Doubles x, Doubles* invc, Doubl
   ih->v = Read32(t.high0, t.high1, t.high2, t.high3, interval, upper);
   il->v = Read32(t.low0, t.low1, t.low2, t.low3, interval, upper);
   const __m512i exponent_field = _mm512_srli_epi64(bits, 52);
-  eh->v = ReadExponent<Phase>(t.exponent_high0, t.exponent_high1, exponent_field);
-  el->v = ReadExponent<Phase>(t.exponent_low0, t.exponent_low1, exponent_field);
+  eh->v = ReadExponent<Constants>(t.exponent_high0, t.exponent_high1, exponent_field);
+  el->v = ReadExponent<Constants>(t.exponent_low0, t.exponent_low1, exponent_field);
 }
 
-template <class Phase>
-COLOUR_INLINE void Fetch(const Tables<Phase>& t, Three::D x, Three::D* invc,
+template <class Constants>
+COLOUR_INLINE void Fetch(const Tables<Constants>& t, Three::D x, Three::D* invc,
                                      Three::D* ih, Three::D* il, Three::D* eh, Three::D* el) {
   Fetch(t, x.a, &invc->a, &ih->a, &il->a, &eh->a, &el->a);
   Fetch(t, x.b, &invc->b, &ih->b, &il->b, &eh->b, &el->b);
@@ -147,20 +148,20 @@ COLOUR_INLINE void Fetch(const Tables<Phase>& t, Three::D x, Three::D* invc,
 }
 
 // The phase for lane type L (One or Three) and the generated constants
-// `Phase` (register_pow_tables.h).
-template <class L, class Phase>
-struct RegisterTablePow {
+// `Constants` (tables/register_tables.h).
+template <class L, class Constants>
+struct RegisterTablePhase {
   using D = typename L::D;
   using M = typename L::M;
   static constexpr bool kExists = true;
 
   // x^y = s + lo within the proven bound, in the lanes of the domain.
-  COLOUR_INLINE static void Approximate(D x, const Tables<Phase>& t, D* s, D* lo) {
-    constexpr const double* c = Phase::kSeries;
-    constexpr int kCount = sizeof(Phase::kSeries) / sizeof(Phase::kSeries[0]);
+  COLOUR_INLINE static void Approximate(D x, const Tables<Constants>& t, D* s, D* lo) {
+    constexpr const double* c = Constants::kSeries;
+    constexpr int kCount = sizeof(Constants::kSeries) / sizeof(Constants::kSeries[0]);
     D invc, ih, il, eh, el;
     Fetch(t, x, &invc, &ih, &il, &eh, &el);
-    const D y = L::Splat(Phase::kExponent);
+    const D y = L::Splat(Constants::kExponent);
 
     D p, pe, yh, ye, a2, a2e;
     TwoProduct(Mantissa(x), invc, &p, &pe);
@@ -173,12 +174,12 @@ struct RegisterTablePow {
     for (int k = kCount - 2; k >= 0; --k) horner = MultiplyAdd(horner, a, L::Splat(c[k]));
     // pe times the series' derivative, y + 2 c2 a + 3 c3 a^2.
     const D slope =
-        MultiplyAdd(MultiplyAdd(a, L::Splat(Phase::kSlope2), L::Splat(Phase::kSlope1)), a, y);
+        MultiplyAdd(MultiplyAdd(a, L::Splat(Constants::kSlope2), L::Splat(Constants::kSlope1)), a, y);
     const D tables_low = il + el;
 
     // The series after y a, with a2 + a2e for a^2 and c2's low part.
     D low = MultiplyAdd(pe, slope, ye);
-    low = MultiplyAdd(a2, L::Splat(Phase::kSquareLow), low);
+    low = MultiplyAdd(a2, L::Splat(Constants::kSquareLow), low);
     low = MultiplyAdd(a2e, horner, low);
     const D series = MultiplyAdd(a2, horner, low);
 
@@ -193,11 +194,11 @@ struct RegisterTablePow {
   }
 
   // The lanes whose *result = s + (lo + err) is proven correctly rounded.
-  COLOUR_INLINE static M Accepted(D x, const Tables<Phase>& t, D* result) {
-    const M in_domain = (x >= L::Splat(Phase::kDomainStart)) & (x < L::Splat(Phase::kDomainEnd));
+  COLOUR_INLINE static M Accepted(D x, const Tables<Constants>& t, D* result) {
+    const M in_domain = (x >= L::Splat(Constants::kDomainStart)) & (x < L::Splat(Constants::kDomainEnd));
     D s, lo;
     Approximate(x, t, &s, &lo);
-    const D err = s * L::Splat(Phase::kTestBound);
+    const D err = s * L::Splat(Constants::kTestBound);
     const D up = s + (lo + err);
     const D down = s + (lo - err);
     *result = up;
@@ -205,42 +206,43 @@ struct RegisterTablePow {
   }
 
   COLOUR_INLINE static M Accepted(D x, D* result) {
-    return Accepted(x, Tables<Phase>::Load(), result);
+    return Accepted(x, Tables<Constants>::Load(), result);
   }
 };
 
-// The generated constants of each power's fast phase of fast_pow_tables.h.
-template <class FastPhase>
-struct RegisterPhaseOf;
+// The generated constants (tables/register_tables.h) of each power, by its
+// records (tables/record_tables.h).
+template <class Records>
+struct ConstantsOf;
 template <>
-struct RegisterPhaseOf<LineariseFastPhase> {
-  using Phase = LineariseRegisterPhase;
+struct ConstantsOf<LineariseRecords> {
+  using Constants = LineariseRegisterTables;
 };
 template <>
-struct RegisterPhaseOf<CompandFastPhase> {
-  using Phase = CompandRegisterPhase;
+struct ConstantsOf<CompandRecords> {
+  using Constants = CompandRegisterTables;
 };
 template <>
-struct RegisterPhaseOf<EncodeFastPhase> {
-  using Phase = EncodeRegisterPhase;
+struct ConstantsOf<EncodeRecords> {
+  using Constants = EncodeRegisterTables;
 };
 
-}  // namespace register_table_pow
+}  // namespace register_table_phase
 
-// The hook (front_phase.h): the AVX-512 register and the three registers of
+// The hook (register_tables_isa.h): the AVX-512 register and the three registers of
 // the three-channel lane type (the one-pixel lane type runs its pixel in
 // one register, so it takes the first).
-template <class Phase>
-struct FrontPhase<lanes_avx512::Lanes, Phase>
-    : register_table_pow::RegisterTablePow<
-          lanes_avx512::Lanes, typename register_table_pow::RegisterPhaseOf<Phase>::Phase> {};
-template <class Phase>
-struct FrontPhase<lanes_triple::Lanes<lanes_avx512::Lanes>, Phase>
-    : register_table_pow::RegisterTablePow<
+template <class Records>
+struct RegisterTables<lanes_avx512::Lanes, Records>
+    : register_table_phase::RegisterTablePhase<
+          lanes_avx512::Lanes, typename register_table_phase::ConstantsOf<Records>::Constants> {};
+template <class Records>
+struct RegisterTables<lanes_triple::Lanes<lanes_avx512::Lanes>, Records>
+    : register_table_phase::RegisterTablePhase<
           lanes_triple::Lanes<lanes_avx512::Lanes>,
-          typename register_table_pow::RegisterPhaseOf<Phase>::Phase> {};
+          typename register_table_phase::ConstantsOf<Records>::Constants> {};
 
 }  // namespace
 }  // namespace fixed_powers
 
-#endif  // POWERS_REGISTER_TABLE_POW_AVX512_H
+#endif  // POWERS_REGISTER_TABLE_PHASE_AVX512_H

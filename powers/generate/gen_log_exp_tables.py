@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Writes powers/accurate_pow_tables.h and powers/accurate_pow_tables.cpp:
+"""Writes powers/tables/log_exp_tables.h and powers/tables/log_exp_tables.cpp:
 the tables and constants of the accurate phase of the powers
-(powers/accurate_pow_isa.h).
+(powers/log_exp_phase_isa.h).
 
-    gen_accurate_pow_tables.py OUTPUT_FOLDER
+    gen_log_exp_tables.py OUTPUT_FOLDER
 
 Run with Debian's /usr/bin/python3 (python3-mpmath). Every value is computed
 with 300-bit arithmetic and rounded to double (or split into a double-double).
@@ -35,7 +35,7 @@ LOG_OFFSET_BITS = 0x3FE6955500000000
 LOG_INDEX_SHIFT = 45
 N = 128
 
-GENERATOR = "powers/generate/gen_accurate_pow_tables.py"
+GENERATOR = "powers/generate/gen_log_exp_tables.py"
 
 
 def bits_to_double(b):
@@ -183,7 +183,7 @@ extern const double kExp2Lo[%d];
 
 
     out = io.StringIO()
-    out.write('#include "powers/accurate_pow_tables.h"\n\nnamespace fixed_powers {\n\n')
+    out.write('#include "powers/tables/log_exp_tables.h"\n\nnamespace fixed_powers {\n\n')
     write_table(out, "kLogInvC", invc)
     write_table(out, "kLogNegLogInvCHi", logc_hi)
     write_table(out, "kLogNegLogInvCLo", logc_lo)

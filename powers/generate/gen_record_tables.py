@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""Writes powers/fast_pow_tables.h and powers/fast_pow_tables.cpp: the
+"""Writes powers/tables/record_tables.h and powers/tables/record_tables.cpp: the
 records, series coefficients, domains and rounding-test bounds of the fast
-phases of the three non-integer powers (powers/fast_pow_isa.h), and proves each
+phases of the three non-integer powers (powers/non_integer_powers_isa.h), and proves each
 test bound (the error analysis below, docs/powers-error-analysis.md).
 
-    gen_fast_pow_tables.py OUTPUT_FOLDER
+    gen_record_tables.py OUTPUT_FOLDER
 
 Run with Debian's /usr/bin/python3 (python3-mpmath); 300-bit arithmetic
 throughout (its own rounding, near 2^-300, is covered by a safety factor
@@ -14,7 +14,7 @@ A fast phase serves the binades [2^j w, 2^(j+1) w), w = the logarithm
 table's offset (0.7071...), for j from `low` to `high`: 2^bits records a
 binade, record i + 2^bits (j - low) for interval i of z = x / 2^j in
 [w, 2w) (bits 52 - bits .. 51 of bits(z) - bits(w)). With invc that
-interval's short reciprocal (chosen as in gen_accurate_pow_tables.py),
+interval's short reciprocal (chosen as in gen_log_exp_tables.py),
 x * (invc 2^-j) - 1 = z invc - 1 = r is exact, and
 
     x^y = T (1 + r)^y,  T = 2^(y j) invc^-y,
@@ -37,11 +37,11 @@ from fractions import Fraction
 
 import mpmath
 
-import gen_accurate_pow_tables as base
+import gen_log_exp_tables as base
 
 mpmath.mp.prec = 300
 
-GENERATOR = "powers/generate/gen_fast_pow_tables.py"
+GENERATOR = "powers/generate/gen_record_tables.py"
 
 # name, the exponent as written in the sources, lowest and highest binade,
 # degree of the series (the series' order: its last term is r^degree), and
@@ -260,7 +260,7 @@ namespace fixed_powers {
 // records, which GatherRecord reads.
 static_assert(lanes::kRecordDoubles == %d, "records of invc 2^-j, th, tl and 0");
 """ % RECORD_DOUBLES)
-    source.write('#include "powers/fast_pow_tables.h"\n\nnamespace fixed_powers {\n\n')
+    source.write('#include "powers/tables/record_tables.h"\n\nnamespace fixed_powers {\n\n')
     for name, written, low, high, degree, bits in POWERS:
         intervals = binade_intervals(bits)
         rho = mpmath.mpf(0)
@@ -313,7 +313,7 @@ struct %sFastPhase {
   static constexpr double kTestBound = 0x1p-%d;  // both orders'
   // For the precise phase: binomial(y, j) as double-doubles (high, low),
   // j = 1 .. %d (terms after it below 2^%.1f).
-  static constexpr double kPreciseSeries[%d] = {
+  static constexpr double kDoubleDoubleSeries[%d] = {
 %s};
   static const double kTable[lanes::kRecordDoubles * kRecords];
 };

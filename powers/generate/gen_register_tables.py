@@ -1,14 +1,14 @@
 #!/usr/bin/python3
-"""Writes powers/register_pow_tables.h: the tables, constants and rounding-test
+"""Writes powers/tables/register_tables.h: the tables, constants and rounding-test
 bounds of the AVX-512 fast phases whose tables are held in registers
-(powers/register_table_pow_avx512.h), and proves each test bound (the error
+(powers/register_table_phase_avx512.h), and proves each test bound (the error
 analysis below, docs/powers-error-analysis.md).
 
-    gen_register_pow_tables.py OUTPUT_FOLDER
+    gen_register_tables.py OUTPUT_FOLDER
 
 Run with Debian's /usr/bin/python3 (python3-mpmath); 300-bit arithmetic
 throughout (its own rounding is covered by the factor 1 + 2^-100 on every
-bound, as in gen_fast_pow_tables.py, whose error algebra this reuses).
+bound, as in gen_record_tables.py, whose error algebra this reuses).
 
 For x = 2^e m, m in [1, 2), the top 5 bits of m's fraction number one of 32
 intervals of m, with invc the double nearest the reciprocal of its centre;
@@ -28,11 +28,11 @@ from fractions import Fraction
 
 import mpmath
 
-import gen_fast_pow_tables as fast
-import gen_accurate_pow_tables as base
-from gen_fast_pow_tables import SAFETY, U, Value, add, binomials, fma, log2
+import gen_record_tables as fast
+import gen_log_exp_tables as base
+from gen_record_tables import SAFETY, U, Value, add, binomials, fma, log2
 
-GENERATOR = "powers/generate/gen_register_pow_tables.py"
+GENERATOR = "powers/generate/gen_register_tables.py"
 
 mpmath.mp.prec = 300
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes kernels/eight_bit_table.cpp: the 256 components an 8-bit image
+"""Writes kernels/tables/eight_bit_table.cpp: the 256 components an 8-bit image
 gives, c = k / 255.0 for k = 0 .. 255, each with its linearised value
-(kernels/eight_bit_table.h), so that Ruvello can take an 8-bit image's
+(kernels/tables/eight_bit_table.h), so that Ruvello can take an 8-bit image's
 linearised components from the table instead of three powers a pixel.
 
     gen_eight_bit_table.py OUTPUT_FOLDER
@@ -25,7 +25,7 @@ import mpmath
 # The powers' generators' shared writer.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "powers",
                                 "generate"))
-import gen_accurate_pow_tables as base  # noqa: E402
+import gen_log_exp_tables as base  # noqa: E402
 
 mpmath.mp.prec = 300
 
@@ -60,13 +60,13 @@ def main():
     entries = "".join("    %s, %s,  // %d\n" % ((k / 255.0).hex(), linearised(k / 255.0).hex(), k)
                       for k in range(LEVELS))
     base.write_generated(folder, "eight_bit_table.cpp",
-                         '#include "kernels/eight_bit_table.h"\n\n'
+                         '#include "kernels/tables/eight_bit_table.h"\n\n'
                          "namespace fast_kernels {\n\n"
                          "// k / 255.0 and its linearised value, k = 0 .. 255.\n"
                          "alignas(64) const double kEightBitLinearised[2 * kEightBitLevels] = {\n"
                          + entries + "};\n\n"
                          "}  // namespace fast_kernels\n",
-                         "kernels/generate/gen_eight_bit_table.py")
+                         "powers/generate/gen_eight_bit_table.py")
 
 
 if __name__ == "__main__":

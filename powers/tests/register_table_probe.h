@@ -8,7 +8,7 @@
 
 #include "powers/fixed_powers.h"
 
-namespace front_phase_probe {
+namespace register_table_probe {
 
 // For i in [0, n), n a multiple of 8: accepted[i] whether the front phase
 // of `power` (kLinearise, kCompand or kEncode) accepts in[i], and out[i]
@@ -16,6 +16,6 @@ namespace front_phase_probe {
 void RunAvx512(fixed_powers::FixedPower power, const double* in, double* out, bool* accepted,
                int64_t n);
 
-}  // namespace front_phase_probe
+}  // namespace register_table_probe
 
 #endif  // POWERS_TESTS_FRONT_PHASE_PROBE_H

@@ -1,8 +1,9 @@
-// The accurate phase of the three non-integer powers, shared by every path:
-// Pow(x, y) = x^y for every double x and the fixed exponents y, written once
-// over a lane type L. The fast phases (fast_pow_isa.h) hand it every lane they
-// cannot prove correctly rounded; it performs the same IEEE operations on
-// every lane type, so its bits are the same on every path.
+// The log-exp phase of the three non-integer powers, shared by every path:
+// LogExpPow(x, y) = x^y for every double x and the fixed exponents y,
+// written once over a lane type L. The other phases
+// (non_integer_powers_isa.h) hand it every argument outside the records'
+// domain; it performs the same IEEE operations on every lane type, so its
+// bits are the same on every path.
 //
 // Method: x^y = exp(y log x), both in double-double arithmetic. log uses a
 // 128-entry table of short reciprocals (the reduced argument times invc,
@@ -12,12 +13,12 @@
 // with no rounding test, it can misround an argument whose power lies that
 // close to a midpoint. One rounding to double ends the function; a result
 // in the subnormal range is rounded there directly (not twice).
-#ifndef POWERS_ACCURATE_POW_ISA_H
-#define POWERS_ACCURATE_POW_ISA_H
+#ifndef POWERS_LOG_EXP_PHASE_ISA_H
+#define POWERS_LOG_EXP_PHASE_ISA_H
 
 #include <stdint.h>
 
-#include "powers/accurate_pow_tables.h"
+#include "powers/tables/log_exp_tables.h"
 #include "powers/double_double_isa.h"
 
 namespace fixed_powers {
@@ -126,7 +127,7 @@ inline typename L::D Exp(typename L::D zh, typename L::D zl) {
 
 // x^y for positive normal x, with exponent_adjust added to x's exponent.
 template <class L>
-inline typename L::D PowNormal(typename L::D x, typename L::D exponent_adjust, double y) {
+inline typename L::D LogExpPowNormal(typename L::D x, typename L::D exponent_adjust, double y) {
   using D = typename L::D;
   D hi, lo;
   Log<L>(x, exponent_adjust, &hi, &lo);
@@ -138,10 +139,10 @@ inline typename L::D PowNormal(typename L::D x, typename L::D exponent_adjust, d
 
 // x^y for every double x, y > 0 one of the fixed exponents.
 template <class L>
-inline typename L::D Pow(typename L::D x, double y) {
+inline typename L::D LogExpPow(typename L::D x, double y) {
   using D = typename L::D;
   auto normal = (x >= L::Splat(kSmallestNormal)) & (x < L::Splat(kInfinity));
-  if (All(normal)) return PowNormal<L>(x, L::Splat(0.0), y);
+  if (All(normal)) return LogExpPowNormal<L>(x, L::Splat(0.0), y);
   // Rare lanes: subnormals are scaled by 2^54 first; the other lanes get a
   // harmless argument and then their fixed result (alone, with no
   // logarithm or exponential, when no lane has more).
@@ -154,11 +155,11 @@ inline typename L::D Pow(typename L::D x, double y) {
   if (!Any(normal | subnormal)) return special;
   D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
   D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));
-  D computed = PowNormal<L>(safe, adjust, y);
+  D computed = LogExpPowNormal<L>(safe, adjust, y);
   return Select(normal | subnormal, computed, special);
 }
 
 }  // namespace
 }  // namespace fixed_powers
 
-#endif  // POWERS_ACCURATE_POW_ISA_H
+#endif  // POWERS_LOG_EXP_PHASE_ISA_H

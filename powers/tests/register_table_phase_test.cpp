@@ -14,8 +14,8 @@
 #include "cpu/cpu_path.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_paths.h"
-#include "powers/tests/front_phase_probe.h"
-#include "powers/register_pow_tables.h"
+#include "powers/tests/register_table_probe.h"
+#include "powers/tables/register_tables.h"
 #include "tests/support/double_bits.h"
 
 namespace {
@@ -34,12 +34,12 @@ Accepted RunFrontPhase(FixedPower power, std::vector<double> args) {
   while (args.size() % 8 != 0) args.push_back(1.0);
   std::vector<double> out(args.size());
   std::unique_ptr<bool[]> flags(new bool[args.size()]);
-  front_phase_probe::RunAvx512(power, args.data(), out.data(), flags.get(),
+  register_table_probe::RunAvx512(power, args.data(), out.data(), flags.get(),
                                static_cast<int64_t>(args.size()));
   return Accepted{out, std::vector<bool>(flags.get(), flags.get() + args.size())};
 }
 
-class RegisterTablePow : public ::testing::Test {
+class RegisterTablePhase : public ::testing::Test {
  protected:
   void SetUp() override {
     if (cpu_path::BestPathForThisCpu() < cpu_path::Path::kAvx512) {
@@ -51,7 +51,7 @@ class RegisterTablePow : public ::testing::Test {
 // Half uniform over the reals, half over the doubles, of each power's range
 // in the kernels; the share accepted lies a little above what the test
 // bounds give (measured: 99.71% for x^2.4, 99.98% for the others).
-TEST_F(RegisterTablePow, AcceptsNearlyAllOfTheKernelsArgumentsWithTheScalarPathsBits) {
+TEST_F(RegisterTablePhase, AcceptsNearlyAllOfTheKernelsArgumentsWithTheScalarPathsBits) {
   struct Range {
     FixedPower power;
     double lo, hi;
@@ -91,18 +91,18 @@ TEST_F(RegisterTablePow, AcceptsNearlyAllOfTheKernelsArgumentsWithTheScalarPaths
 
 // The special values and the doubles on both sides of each end of the
 // domain, and whole binades beyond it, where the tables' indexes would wrap.
-TEST_F(RegisterTablePow, AcceptsNothingOutsideItsDomain) {
+TEST_F(RegisterTablePhase, AcceptsNothingOutsideItsDomain) {
   struct Domain {
     FixedPower power;
     double start, end;
   };
   const Domain domains[] = {
-      {FixedPower::kLinearise, fixed_powers::LineariseRegisterPhase::kDomainStart,
-       fixed_powers::LineariseRegisterPhase::kDomainEnd},
-      {FixedPower::kCompand, fixed_powers::CompandRegisterPhase::kDomainStart,
-       fixed_powers::CompandRegisterPhase::kDomainEnd},
-      {FixedPower::kEncode, fixed_powers::EncodeRegisterPhase::kDomainStart,
-       fixed_powers::EncodeRegisterPhase::kDomainEnd},
+      {FixedPower::kLinearise, fixed_powers::LineariseRegisterTables::kDomainStart,
+       fixed_powers::LineariseRegisterTables::kDomainEnd},
+      {FixedPower::kCompand, fixed_powers::CompandRegisterTables::kDomainStart,
+       fixed_powers::CompandRegisterTables::kDomainEnd},
+      {FixedPower::kEncode, fixed_powers::EncodeRegisterTables::kDomainStart,
+       fixed_powers::EncodeRegisterTables::kDomainEnd},
   };
   for (const Domain& domain : domains) {
     std::vector<double> args = {NAN,  -NAN,         INFINITY,  -INFINITY, 0.0,

@@ -1,8 +1,8 @@
-// Compiled with -mavx512f -mavx512dq (front_phase_probe.h).
-#include "powers/tests/front_phase_probe.h"
-#include "powers/register_table_pow_avx512.h"
+// Compiled with -mavx512f -mavx512dq (register_table_probe.h).
+#include "powers/tests/register_table_probe.h"
+#include "powers/register_table_phase_avx512.h"
 
-namespace front_phase_probe {
+namespace register_table_probe {
 namespace {
 
 template <class FastPhase>
@@ -11,7 +11,7 @@ void Run(const double* in, double* out, bool* accepted, int64_t n) {
   for (int64_t i = 0; i < n; i += One::kWidth) {
     One::D result;
     const One::M mask =
-        fixed_powers::FrontPhase<One, FastPhase>::Accepted(One::Load(in + i), &result);
+        fixed_powers::RegisterTables<One, FastPhase>::Accepted(One::Load(in + i), &result);
     One::Store(out + i, result);
     for (int lane = 0; lane < One::kWidth; ++lane) accepted[i + lane] = (mask.v >> lane) & 1;
   }
@@ -23,14 +23,14 @@ void RunAvx512(fixed_powers::FixedPower power, const double* in, double* out, bo
                int64_t n) {
   switch (power) {
     case fixed_powers::FixedPower::kLinearise:
-      return Run<fixed_powers::LineariseFastPhase>(in, out, accepted, n);
+      return Run<fixed_powers::LineariseRecords>(in, out, accepted, n);
     case fixed_powers::FixedPower::kCompand:
-      return Run<fixed_powers::CompandFastPhase>(in, out, accepted, n);
+      return Run<fixed_powers::CompandRecords>(in, out, accepted, n);
     case fixed_powers::FixedPower::kEncode:
-      return Run<fixed_powers::EncodeFastPhase>(in, out, accepted, n);
+      return Run<fixed_powers::EncodeRecords>(in, out, accepted, n);
     case fixed_powers::FixedPower::kDecompand:
       break;
   }
 }
 
-}  // namespace front_phase_probe
+}  // namespace register_table_probe

@@ -1,0 +1,105 @@
+// The three non-integer powers PowLinearise, PowCompand and PowEncode
+// (contract in fixed_powers.h), written once over a lane type L, each as
+// phases named after their method:
+//   - on AVX-512, register tables (register_table_phase_avx512.h), in front
+//     of the rest where a lane type has them (register_tables_isa.h);
+//   - records (record_phase_isa.h): a fast phase over the binades the colour
+//     kernels meet, which accepts a lane only when its rounding test proves
+//     the result correctly rounded;
+//   - the double-double series (series_phase_isa.h), for the other lanes
+//     of the records' domain;
+//   - logarithm and exponential (log_exp_phase_isa.h), for every argument
+//     outside the domain (NaN, infinities, zero, negative and subnormal
+//     arguments included).
+// Each phase accepts only what it proves correctly rounded (the first two)
+// or performs the same operations on every path (the last two), so every
+// path returns the same bits. Calls reach them by the routes of
+// power_route_isa.h.
+#ifndef POWERS_NON_INTEGER_POWERS_ISA_H
+#define POWERS_NON_INTEGER_POWERS_ISA_H
+
+#include "lanes/inlining.h"
+#include "powers/log_exp_phase_isa.h"
+#include "powers/power_route_isa.h"
+#include "powers/record_phase_isa.h"
+#include "powers/register_tables_isa.h"
+#include "powers/series_phase_isa.h"
+#include "powers/tables/record_tables.h"
+
+// The one user of the register-tables hook: on AVX-512.
+#if defined(__AVX512F__) && defined(__AVX512DQ__)
+#include "powers/register_table_phase_avx512.h"
+#endif
+
+namespace fixed_powers {
+namespace {
+
+// x^y for every double x, y the records' exponent: a power of
+// power_route_isa.h.
+template <class Records>
+struct NonIntegerPower {
+  using Record = RecordPhase<Records>;
+
+  template <class L>
+  using RegisterTablePhase = RegisterTables<L, Records>;
+
+  template <class L>
+  static COLOUR_INLINE bool Fast(typename L::D x, typename L::D* result) {
+    return Record::template Fast<L>(x, result);
+  }
+
+  // Every lane of one register: the record phase where x lies in the
+  // domain (the other lanes compute garbage from record 0) and its test
+  // accepts, the double-double series for the domain's other lanes, the
+  // log-exp phase outside the domain.
+  template <class L>
+  static COLOUR_OUT_OF_LINE typename L::D Each(typename L::D x) {
+    using D = typename L::D;
+    using M = typename L::M;
+    const M in_domain = Record::template InDomain<L>(x);
+    // A register with no lane in the domain (of NaNs, say) takes the
+    // log-exp phase alone.
+    if (!Any(in_domain)) return LogExpPow<L>(x, Records::kExponent);
+    // The record index, made 0 outside the domain (Select only moves bits,
+    // so the index may pass through it as a double).
+    const typename L::B index =
+        AsBits(Select(in_domain, AsDoubles(Record::template RecordIndex<L>(x)), L::Splat(0.0)));
+    D s, lo, fast;
+    Record::template Approximate<L>(x, index, &s, &lo);
+    const M accepted = in_domain & Record::template Rounded<L>(s, lo, &fast);
+    if (All(accepted)) return fast;
+    // The double-double series only where a lane of the domain failed the test: a
+    // kernel's register of arguments out of the domain mixed with the 1.0
+    // of its lanes on a linear branch needs none.
+    const M rejected = Select(accepted, L::Splat(0.0), Select(in_domain, L::Splat(1.0), L::Splat(0.0))) ==
+                       L::Splat(1.0);
+    const D precise = Any(rejected) ? DoubleDoubleSeries<Records, L>(x) : fast;
+    const D accurate = All(in_domain) ? precise : LogExpPow<L>(x, Records::kExponent);
+    return Select(accepted, fast, Select(in_domain, precise, accurate));
+  }
+
+};
+
+using LinearisePower = NonIntegerPower<LineariseRecords>;
+using CompandPower = NonIntegerPower<CompandRecords>;
+using EncodePower = NonIntegerPower<EncodeRecords>;
+
+template <class L>
+COLOUR_INLINE typename L::D PowLinearise(typename L::D x) {
+  return PowerRoute<L, LinearisePower>::Of(x);
+}
+
+template <class L>
+COLOUR_INLINE typename L::D PowCompand(typename L::D t) {
+  return PowerRoute<L, CompandPower>::Of(t);
+}
+
+template <class L>
+COLOUR_INLINE typename L::D PowEncode(typename L::D v) {
+  return PowerRoute<L, EncodePower>::Of(v);
+}
+
+}  // namespace
+}  // namespace fixed_powers
+
+#endif  // POWERS_NON_INTEGER_POWERS_ISA_H
