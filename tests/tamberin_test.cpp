@@ -91,9 +91,9 @@ TEST_P(TamberinTest, LightnessThresholdIsTheProductOfTheTwoDecimals) {
 
 // An a* (or b*) that puts fx (or fz) exactly on the companding threshold
 // for the given lightness.
-double OnCompandingThreshold(double L, bool for_fx) {
+double OnCompandingThreshold(double Ls, bool for_fx) {
   const double threshold = 0.20689303442296383;
-  const double fy = (L + 16) / 116;
+  const double fy = (Ls + 16) / 116;
   auto f = [&](double v) { return for_fx ? fy + v / 500 : fy - v / 200; };
   double v = for_fx ? (threshold - fy) * 500 : (fy - threshold) * 200;
   for (int step = 0; step < 1000 && f(v) != threshold; ++step) {
@@ -105,11 +105,11 @@ double OnCompandingThreshold(double L, bool for_fx) {
 
 TEST_P(TamberinTest, CompandingThresholdTakesTheLinearBranch) {
   ASSERT_EQ(pow(0.008856, 0.3333333333333333), 0.20689303442296383);
-  const double L = 20;
+  const double Ls = 20;
   for (bool for_fx : {true, false}) {
     SCOPED_TRACE(for_fx ? "fx" : "fz");
-    const double v = OnCompandingThreshold(L, for_fx);
-    const Pixel lab = for_fx ? Pixel{L, v, 0} : Pixel{L, 0, v};
+    const double v = OnCompandingThreshold(Ls, for_fx);
+    const Pixel lab = for_fx ? Pixel{Ls, v, 0} : Pixel{Ls, 0, v};
     lab_model::InverseThresholds linear, power;
     power.companding = nextafter(0.20689303442296383, 0.0);
     ExpectBranch(GetParam(), lab, linear, power, limited());
@@ -122,12 +122,12 @@ TEST_P(TamberinTest, CompandingThresholdTakesTheLinearBranch) {
 Pixel WithLinearRed(double target) {
   for (int j = 0; j < 400; ++j) {
     const double a = (j % 2 ? -1 : 1) * (j / 2) * 1e-13;
-    auto red = [a](double L) { return lab_model::InverseLinear({L, a, 0})[0]; };
+    auto red = [a](double Ls) { return lab_model::InverseLinear({Ls, a, 0})[0]; };
     // Red is affine in L* on this stretch: start from the affine solution.
-    double L = (target - red(0)) / (red(1) - red(0));
+    double Ls = (target - red(0)) / (red(1) - red(0));
     for (int step = 0; step < 100; ++step) {
-      if (red(L) == target) return {L, a, 0};
-      L = nextafter(L, red(L) < target ? 100.0 : 0.0);
+      if (red(Ls) == target) return {Ls, a, 0};
+      Ls = nextafter(Ls, red(Ls) < target ? 100.0 : 0.0);
     }
   }
   return {kNaN, kNaN, kNaN};
@@ -168,9 +168,9 @@ TEST_P(TamberinTest, InfiniteLightnessGivesNaN) {
 
 TEST_P(TamberinTest, AgreesWithTheFormulasOverAWideRange) {
   std::vector<Pixel> pixels;
-  for (double L = -20; L <= 140; L += 10)
+  for (double Ls = -20; Ls <= 140; Ls += 10)
     for (double a = -150; a <= 150; a += 25)
-      for (double b = -150; b <= 150; b += 25) pixels.push_back({L, a, b});
+      for (double b = -150; b <= 150; b += 25) pixels.push_back({Ls, a, b});
   pixels.push_back({1e300, 0, 0});  // cubes overflow to infinity
   pixels.push_back({0, 1e300, -1e300});
   for (double special : {kInf, -kInf, -0.0}) {

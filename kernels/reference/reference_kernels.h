@@ -112,16 +112,16 @@ int64_t Strandol(const double* src, double* dst, int32_t H, int32_t W, bool limi
   // The companding threshold, the cube root of epsilon taken with pow.
   const double threshold = Pow(kInverseEpsilon, kCubeRootExponent);
   for (int64_t i = 0; i < n; ++i) {
-    const double L = src[i];
+    const double Ls = src[i];
     const double a = src[n + i];
     const double b = src[2 * n + i];
 
-    const double fy = (L + kLightnessAddend) / kLightnessDivisor;
+    const double fy = (Ls + kLightnessAddend) / kLightnessDivisor;
     const double fx = fy + a / kADivisor;
     const double fz = fy - b / kBDivisor;
 
     // A NaN lightness takes the linear branch.
-    const double Y = L > kLightnessThreshold ? Pow(fy, kCubeExponent) : L / kKappa;
+    const double Y = Ls > kLightnessThreshold ? Pow(fy, kCubeExponent) : Ls / kKappa;
     const double X = Decompand<Pow>(fx, threshold) * kWhiteX;
     const double Z = Decompand<Pow>(fz, threshold) * kWhiteZ;
 

@@ -43,12 +43,12 @@ struct InverseThresholds {
 
 // Linear RGB, before the transfer function.
 inline Pixel InverseLinear(const Pixel& lab, const InverseThresholds& at = {}) {
-  const double L = lab[0], a = lab[1], b = lab[2];
-  const double fy = (L + 16) / 116;
+  const double Ls = lab[0], a = lab[1], b = lab[2];
+  const double fy = (Ls + 16) / 116;
   const double fx = fy + a / 500;
   const double fz = fy - b / 200;
   auto g = [&](double s) { return s > at.companding ? pow(s, 3) : (116 * s - 16) / 903.3; };
-  const double Y = L > at.lightness ? pow(fy, 3) : L / 903.3;
+  const double Y = Ls > at.lightness ? pow(fy, 3) : Ls / 903.3;
   const double X = g(fx) * 0.9504;
   const double Z = g(fz) * 1.0889;
   return {(3.2404542 * X - 1.5371385 * Y) - 0.4985314 * Z,
