@@ -7,7 +7,7 @@
 // three-register values through memory.
 //
 // COLOUR_OUT_OF_LINE: the rare cases (a register with a lane the powers'
-// fast phases do not take, a call's last pixels) are kept out of line, so
+// fast paths do not take, a call's last pixels) are kept out of line, so
 // that a loop's function holds one copy of the fast path, and its stack
 // frame only what that copy needs.
 #ifndef LANES_INLINING_H

@@ -35,7 +35,7 @@ struct Lanes {
   using B = Bits;
   using M = Mask;
   static constexpr int kWidth = 8;
-  // No MultiplyAdd yet, so the powers' fast phase keeps its plain order on
+  // No MultiplyAdd yet, so the powers' record phase keeps its plain order on
   // this path: the fused order has not been measured on AVX-512 hardware,
   // where the register-table phase (with fused steps of its own) takes
   // nearly every register in front of it.

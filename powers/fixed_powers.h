@@ -32,8 +32,8 @@
 #include <stdint.h>
 
 // The kernels take the powers inline, in their register loops, and call out
-// of line only for the rare registers with a lane the fast phases do not
-// accept (lanes/inlining.h); the arrays' loop takes the same routes
+// of line only for the rare registers with a lane the fast paths do not
+// take (lanes/inlining.h); the arrays' loop takes the same routes
 // (power_route_isa.h). The machine-code check of the conversion steps tells
 // the powers' fused operations from the steps' by the source each
 // instruction comes from (tests/form/check_unfused_steps.sh).

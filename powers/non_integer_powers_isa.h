@@ -3,7 +3,7 @@
 // phases named after their method:
 //   - on AVX-512, register tables (register_table_phase_avx512.h), in front
 //     of the rest where a lane type has them (register_tables_isa.h);
-//   - records (record_phase_isa.h): a fast phase over the binades the colour
+//   - records (record_phase_isa.h): the phase over the binades the colour
 //     kernels meet, which accepts a lane only when its rounding test proves
 //     the result correctly rounded;
 //   - the double-double series (series_phase_isa.h), for the other lanes
@@ -73,9 +73,9 @@ struct NonIntegerPower {
     // of its lanes on a linear branch needs none.
     const M rejected = Select(accepted, L::Splat(0.0), Select(in_domain, L::Splat(1.0), L::Splat(0.0))) ==
                        L::Splat(1.0);
-    const D precise = Any(rejected) ? DoubleDoubleSeries<Records, L>(x) : fast;
-    const D accurate = All(in_domain) ? precise : LogExpPow<L>(x, Records::kExponent);
-    return Select(accepted, fast, Select(in_domain, precise, accurate));
+    const D series = Any(rejected) ? DoubleDoubleSeries<Records, L>(x) : fast;
+    const D log_exp = All(in_domain) ? series : LogExpPow<L>(x, Records::kExponent);
+    return Select(accepted, fast, Select(in_domain, series, log_exp));
   }
 
 };

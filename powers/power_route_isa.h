@@ -6,27 +6,28 @@
 // A power is a type P with
 //
 //   template <class L> static bool Fast(D x, D* y);
-//       inline: true, with *y, when its fast phase takes every lane of x; L
+//       inline: true, with *y, when its fast path (the record phase, the
+//       cube's direct range) takes every lane of x; L
 //       is a lane type or the three registers of one (lanes_triple::Lanes);
 //   template <class L> static D Each(D x);
 //       every lane of one register of lane type L, whatever its arguments;
 //       out of line: the rare case;
 //   template <class L> using RegisterTablePhase = RegisterTables<L, ...>;
-//       its phase in front of the fast one, where a lane type has one
-//       (register_tables_isa.h).
+//       its register-table phase, in front of the fast path, where a lane
+//       type has one (register_tables_isa.h).
 //
 // The routes, by the lane type of the call:
-//   - one register: the front phase, else the fast phase; a register with a
+//   - one register: the register-table phase, else the fast path; a register with a
 //     lane they do not take goes to Each, which starts again from x, so that
 //     the inline path keeps neither masks nor partial results for it;
 //   - three registers (the three channels of the kernels' steps): the
 //     phases interleaved, operation by operation, since one power is a chain
 //     of dependent operations whose latency would bound the time; when a
 //     lane is not taken, each register goes to Each on its own (behind a
-//     front phase, only the registers with such a lane);
+//     register-table phase, only the registers with such a lane);
 //   - a lone pixel (lanes_triple::OnePixelLanes, three registers whose lanes
 //     each hold one value): the three values in one register together, with
-//     no front phase (its register tables pay off only over many registers).
+//     no register-table phase (its tables pay off only over many registers).
 // A lane's result is the same by every route.
 #ifndef POWERS_POWER_ROUTE_ISA_H
 #define POWERS_POWER_ROUTE_ISA_H
@@ -50,10 +51,10 @@ struct PowerRoute {
   }
 
   static COLOUR_INLINE D Of(D x) {
-    using Front = typename P::template RegisterTablePhase<L>;
-    if constexpr (Front::kExists) {
+    using Tables = typename P::template RegisterTablePhase<L>;
+    if constexpr (Tables::kExists) {
       D y;
-      if (__builtin_expect(All(Front::Accepted(x, &y)), 1)) return y;
+      if (__builtin_expect(All(Tables::Accepted(x, &y)), 1)) return y;
       return P::template Each<L>(x);
     } else {
       return WithoutFront(x);
@@ -71,7 +72,7 @@ COLOUR_OUT_OF_LINE void EachOfThree(typename L::D a, typename L::D b, typename L
   *c_out = P::template Each<L>(c);
 }
 
-// Behind a front phase, whose results are already stored: only the
+// Behind a register-table phase, whose results are already stored: only the
 // registers with a lane it did not accept.
 template <class L, class P>
 COLOUR_OUT_OF_LINE void EachRejectedOfThree(typename lanes_triple::Lanes<L>::M accepted,
@@ -89,10 +90,10 @@ struct PowerRoute<lanes_triple::Lanes<L>, P> {
   using D = typename Three::D;
 
   static COLOUR_INLINE D Of(D x) {
-    using Front = typename P::template RegisterTablePhase<Three>;
+    using Tables = typename P::template RegisterTablePhase<Three>;
     D y;
-    if constexpr (Front::kExists) {
-      const typename Three::M accepted = Front::Accepted(x, &y);
+    if constexpr (Tables::kExists) {
+      const typename Three::M accepted = Tables::Accepted(x, &y);
       if (__builtin_expect(All(accepted), 1)) return y;
       return Rejected(accepted, x, y);
     } else {

@@ -1,6 +1,6 @@
 // The record phase of the non-integer powers PowLinearise, PowCompand and
-// PowEncode (non_integer_powers_isa.h), written once over a lane type L: a
-// fast phase over the binades the colour kernels meet, which accepts a lane
+// PowEncode (non_integer_powers_isa.h), written once over a lane type L: the
+// phase over the binades the colour kernels meet, which accepts a lane
 // only when its rounding test proves the result correctly rounded.
 //
 // For x in a power's domain [kDomainStart, kDomainEnd) of binades
@@ -113,7 +113,7 @@ struct RecordPhase {
     return MultiplyAdd(r2 * r2, p2, MultiplyAdd(r2, p1, p0));
   }
 
-  // The fast phase before its test: x^y = s + lo within the proven bound of
+  // The record phase before its test: x^y = s + lo within the proven bound of
   // L's order, for x in the domain and `index` its record.
   template <class L>
   static COLOUR_INLINE void Approximate(typename L::D x, typename L::B index,

@@ -21,7 +21,7 @@ struct RegisterTables {
   static constexpr bool kExists = false;
 };
 
-// For a power with no front phase on any lane type (the cube).
+// For a power with no register-table phase on any lane type (the cube).
 struct NoRegisterTables {
   static constexpr bool kExists = false;
 };

@@ -10,7 +10,7 @@
 // depend on K and T.
 //
 // 2^K arguments per power (half uniform over the reals of the domain, half
-// uniform over its doubles) go through the fast phase's parts (fast_pow_isa.h),
+// uniform over its doubles) go through the record phase's parts (record_phase_isa.h),
 // whose s + lo is within 2^-63 of the power: those within 2^-8 ulp of a
 // midpoint (a margin far above that error) are measured again with MPFR at
 // 256 bits, and the N closest per power are kept. Compiled with AVX2 and
@@ -83,7 +83,7 @@ std::vector<Case> Search(const char* name, double lo, double hi, int log2_count,
           x[k] = (i / Lanes::kWidth) % 2 == 0 ? random.Uniform(lo, hi)
                                               : FromBits(lo_bits + random.Next() % span);
         }
-        // Every argument drawn lies in the fast phase's domain.
+        // Every argument drawn lies in the records' domain.
         using Fast = fixed_powers::RecordPhase<Phase>;
         const Lanes::D xs = Lanes::Load(x);
         Lanes::D s, low;

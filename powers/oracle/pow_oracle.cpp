@@ -109,7 +109,7 @@ std::vector<double> DomainSet(FixedPower power, int64_t count, uint64_t seed) {
   return out;
 }
 
-// Thresholds, 1, the ends of the fast phases' domains, subnormals, large
+// Thresholds, 1, the ends of the records' domains, subnormals, large
 // and special values, and the whole positive range, for every power.
 std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
   Random random{seed};
@@ -141,7 +141,7 @@ std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
       break;
   }
   if (power != FixedPower::kDecompand) {
-    // The ends of the earlier fast phase's range.
+    // The ends of the earlier record phase's range.
     AddNeighbours(out, 0x1p-400, kSide);
     AddNeighbours(out, 0x1p400, kSide);
   }

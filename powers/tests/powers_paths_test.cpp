@@ -38,7 +38,7 @@ struct HardCase {
 
 // Every bit pattern (NaNs, negatives, subnormals included), values in the
 // kernels' domains, and the doubles around each threshold, around 1,
-// around the ends of the fast phases' domains, and around 2^-300 and 2^300,
+// around the ends of the records' domains, and around 2^-300 and 2^300,
 // the ends of the cube's direct range (where lanes of one vector take
 // different phases).
 std::vector<double> Arguments() {
@@ -134,8 +134,8 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
 }
 
 // Arguments whose exact power lies nearest a midpoint (found by
-// powers/oracle/find_hard_cases): a fast phase with a wrong bound or a
-// phase behind it not accurate enough rounds them the wrong way. Each goes
+// powers/oracle/find_hard_cases): a record phase with a wrong bound or a
+// phase behind it not precise enough rounds them the wrong way. Each goes
 // through calls of every length up to 40, in every position, among ordinary
 // arguments: so through every route of every path (three registers, one
 // register, a lone last element, a partial last register, in any lane).

@@ -1,4 +1,4 @@
-// The AVX-512 front phases with their tables in registers, alone: over the
+// The AVX-512 register-table phases, alone: over the
 // arguments the kernels pass, they accept nearly every lane, with the bits
 // of the scalar path; outside their domains they accept none, so NaN,
 // infinities, zeros, negative, subnormal and out-of-range arguments keep
@@ -29,7 +29,7 @@ struct Accepted {
   std::vector<bool> accepted;
 };
 
-// The front phase of `power` on args (padded to whole registers with 1.0).
+// The register-table phase of `power` on args (padded to whole registers with 1.0).
 Accepted RunFrontPhase(FixedPower power, std::vector<double> args) {
   while (args.size() % 8 != 0) args.push_back(1.0);
   std::vector<double> out(args.size());

@@ -1,8 +1,8 @@
-// The AVX-512 front phases of the non-integer powers alone
+// The AVX-512 register-table phases of the non-integer powers alone
 // (register_table_pow_avx512.h), without the phases behind them, for the
 // tests. Call only on a CPU with AVX-512 F and DQ.
-#ifndef POWERS_TESTS_FRONT_PHASE_PROBE_H
-#define POWERS_TESTS_FRONT_PHASE_PROBE_H
+#ifndef POWERS_TESTS_REGISTER_TABLE_PROBE_H
+#define POWERS_TESTS_REGISTER_TABLE_PROBE_H
 
 #include <stdint.h>
 
@@ -10,7 +10,7 @@
 
 namespace register_table_probe {
 
-// For i in [0, n), n a multiple of 8: accepted[i] whether the front phase
+// For i in [0, n), n a multiple of 8: accepted[i] whether the register-table phase
 // of `power` (kLinearise, kCompand or kEncode) accepts in[i], and out[i]
 // its result there.
 void RunAvx512(fixed_powers::FixedPower power, const double* in, double* out, bool* accepted,
@@ -18,4 +18,4 @@ void RunAvx512(fixed_powers::FixedPower power, const double* in, double* out, bo
 
 }  // namespace register_table_probe
 
-#endif  // POWERS_TESTS_FRONT_PHASE_PROBE_H
+#endif  // POWERS_TESTS_REGISTER_TABLE_PROBE_H

@@ -23,7 +23,7 @@
 //   NaN;
 // - P lines: the four powers called directly, on random bit patterns,
 //   random values in [0, 1), the doubles around the thresholds, 1, the ends
-//   of the fast phase's and the cube's direct ranges, and special values. A
+//   of the records' domains and the cube's direct range, and special values. A
 //   NaN result matches any NaN (the powers promise a NaN, and their payload
 //   follows the operand order a compiler picks); the plug-ins store every
 //   NaN as the one quiet NaN, so their NaNs are compared bit for bit.
