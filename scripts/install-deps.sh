@@ -37,6 +37,7 @@ release=(
 test=(
   "${release[@]}"
   "binutils|the form checks (readelf and objdump)"
+  "clang-format|the check that the sources follow .clang-format"
   "libgtest-dev|the tests (GoogleTest)"
   "googletest|the Windows tests (GoogleTest's source, built by the cross build)"
   "libmpfr-dev|the oracle of the fixed-exponent powers"
