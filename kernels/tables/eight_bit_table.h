@@ -6,8 +6,8 @@
 // The values are generated (powers/generate/gen_eight_bit_table.py writes
 // eight_bit_table.cpp; a test regenerates it and compares): constant data,
 // no initialiser runs when a plug-in loads.
-#ifndef KERNELS_EIGHT_BIT_TABLE_H
-#define KERNELS_EIGHT_BIT_TABLE_H
+#ifndef KERNELS_TABLES_EIGHT_BIT_TABLE_H
+#define KERNELS_TABLES_EIGHT_BIT_TABLE_H
 
 namespace fast_kernels {
 
@@ -19,4 +19,4 @@ extern const double kEightBitLinearised[2 * kEightBitLevels];
 
 }  // namespace fast_kernels
 
-#endif  // KERNELS_EIGHT_BIT_TABLE_H
+#endif  // KERNELS_TABLES_EIGHT_BIT_TABLE_H
