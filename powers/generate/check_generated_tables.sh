@@ -14,7 +14,8 @@ generated=$(mktemp -d)
 trap 'rm -rf "$generated"' EXIT
 
 # The generators report their error analysis on stderr; only a failure matters here.
-"$python" "$repository/$generator" "$generated" 2>"$generated/stderr" ||
+# They import tablegen.py from their folder: -B leaves no bytecode in the sources.
+"$python" -B "$repository/$generator" "$generated" 2>"$generated/stderr" ||
   { cat "$generated/stderr"; exit 1; }
 
 status=0

@@ -17,17 +17,13 @@ a midpoint between two doubles that the 300-bit value could round the
 other way.
 """
 import math
-import os
 import sys
 
 import mpmath
 
-# The powers' generators' shared writer.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "powers",
-                                "generate"))
-import gen_log_exp_tables as base  # noqa: E402
+from tablegen import write_generated  # importing it sets mpmath's 300 bits
 
-mpmath.mp.prec = 300
+GENERATOR = "powers/generate/gen_eight_bit_table.py"
 
 LEVELS = 256
 TRANSFER_THRESHOLD = 0.03928
@@ -59,14 +55,14 @@ def main():
     folder = sys.argv[1]
     entries = "".join("    %s, %s,  // %d\n" % ((k / 255.0).hex(), linearised(k / 255.0).hex(), k)
                       for k in range(LEVELS))
-    base.write_generated(folder, "eight_bit_table.cpp",
-                         '#include "kernels/tables/eight_bit_table.h"\n\n'
-                         "namespace fast_kernels {\n\n"
-                         "// k / 255.0 and its linearised value, k = 0 .. 255.\n"
-                         "alignas(64) const double kEightBitLinearised[2 * kEightBitLevels] = {\n"
-                         + entries + "};\n\n"
-                         "}  // namespace fast_kernels\n",
-                         "powers/generate/gen_eight_bit_table.py")
+    write_generated(folder, "eight_bit_table.cpp",
+                    '#include "kernels/tables/eight_bit_table.h"\n\n'
+                    "namespace fast_kernels {\n\n"
+                    "// k / 255.0 and its linearised value, k = 0 .. 255.\n"
+                    "alignas(64) const double kEightBitLinearised[2 * kEightBitLevels] = {\n"
+                    + entries + "};\n\n"
+                    "}  // namespace fast_kernels\n",
+                    GENERATOR)
 
 
 if __name__ == "__main__":

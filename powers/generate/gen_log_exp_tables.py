@@ -1,20 +1,22 @@
 #!/usr/bin/python3
 """Writes powers/tables/log_exp_tables.h and powers/tables/log_exp_tables.cpp:
-the tables and constants of the accurate phase of the powers
+the tables and constants of the powers' logarithm and exponential
 (powers/log_exp_phase_isa.h).
 
     gen_log_exp_tables.py OUTPUT_FOLDER
 
 Run with Debian's /usr/bin/python3 (python3-mpmath). Every value is computed
-with 300-bit arithmetic and rounded to double (or split into a double-double).
+with 300-bit arithmetic and rounded to double (or split into a double-double);
+the writer and the short reciprocals are tablegen.py's.
 
 Logarithm table: the reduced argument z = x / 2^k lies in [kLogOffset,
 2*kLogOffset) and is split by bits 45..51 of (bits(x) - bits(kLogOffset)) into
 128 intervals. Interval i holds invc, a short approximation of 1/z whose
 quantum is chosen so that r = z*invc - 1 is exact in double for every z of the
 interval (so an fma or Dekker product gives it without error), and -log(invc)
-as hi + lo with hi a multiple of 2^-42 (so that k*log2hi + hi is exact). The interval that holds 1.0 uses invc = 1 exactly, so that
-log(1) is exactly 0.
+as hi + lo with hi a multiple of 2^-42 (so that k*log2hi + hi is exact). The
+interval that holds 1.0 uses invc = 1 exactly, so that log(1) is exactly 0.
+The records (gen_record_tables.py) choose their reciprocals the same way.
 
 Exponential table: 2^(j/128) for j = 0..127 as a double-double.
 
@@ -22,84 +24,58 @@ Constants: log 2 split so that k * hi is exact for |k| < 2^11, log(2)/128
 split so that n * hi is exact for |n| < 2^18, and 128/log 2 rounded.
 """
 import io
-import os
-import struct
 import sys
 from fractions import Fraction
 
 import mpmath
 
-mpmath.mp.prec = 300
+from tablegen import (LOG_OFFSET_BITS, bits_to_double, choose_invc, dd, hex_double,
+                      write_generated, write_table)
 
-LOG_OFFSET_BITS = 0x3FE6955500000000
 LOG_INDEX_SHIFT = 45
 N = 128
 
 GENERATOR = "powers/generate/gen_log_exp_tables.py"
 
+HEADER = """// Tables and constants of the powers' logarithm and exponential
+// (powers/log_exp_phase_isa.h). Constant data only: they live in read-only
+// storage and need no initialiser.
+#ifndef POWERS_TABLES_LOG_EXP_TABLES_H
+#define POWERS_TABLES_LOG_EXP_TABLES_H
 
-def bits_to_double(b):
-    return struct.unpack("<d", struct.pack("<Q", b))[0]
+#include <stdint.h>
 
+namespace fixed_powers {
 
-def ulp_of(d):
-    m, e = mpmath.frexp(d)  # d = m * 2^e, m in [0.5, 1)
-    return Fraction(2) ** (int(e) - 53)
+// The logarithm's reduction: x = 2^k z with z in [kLogOffset, 2 kLogOffset),
+// interval i = bits 45..51 of bits(x) - kLogOffsetBits.
+constexpr uint64_t kLogOffsetBits = 0x%(offset_bits)016XULL;
+// Largest |z * invc - 1| over the intervals: %(worst_r).6g.
 
+// log 2 as kLn2Hi + kLn2Lo, kLn2Hi with 42 fraction bits (k * kLn2Hi is
+// exact for |k| < 2^11).
+constexpr double kLn2Hi = %(ln2_hi)s;
+constexpr double kLn2Lo = %(ln2_lo)s;
+// log(2) / 128 as kLn2By128Hi + kLn2By128Lo (n * kLn2By128Hi is exact for
+// |n| < 2^18), and 128 / log 2 rounded.
+constexpr double kLn2By128Hi = %(ln2_by_n_hi)s;
+constexpr double kLn2By128Lo = %(ln2_by_n_lo)s;
+constexpr double k128ByLn2 = %(n_by_ln2)s;
 
-def to_mpf(f):
-    return mpmath.mpf(f.numerator) / f.denominator
+// log: for interval i of the reduced argument, a short reciprocal invc and
+// -log(invc) as a double-double.
+extern const double kLogInvC[%(n)d];
+extern const double kLogNegLogInvCHi[%(n)d];
+extern const double kLogNegLogInvCLo[%(n)d];
 
+// exp: 2^(j/128) as a double-double.
+extern const double kExp2Hi[%(n)d];
+extern const double kExp2Lo[%(n)d];
 
-def dd(value):
-    hi = float(value)
-    lo = float(value - mpmath.mpf(hi))
-    return hi, lo
+}  // namespace fixed_powers
 
-
-def write_table(out, name, values):
-    """A C++ table of doubles in hexadecimal, four to a line."""
-    out.write("alignas(64) const double %s[%d] = {\n" % (name, len(values)))
-    for k in range(0, len(values), 4):
-        out.write("    " + " ".join(v.hex() + "," for v in values[k:k + 4]) + "\n")
-    out.write("};\n\n")
-
-
-def choose_invc(a, b):
-    """Best short reciprocal for z in [a, b] with z*invc - 1 exact."""
-    if a <= 1 <= b:
-        worst = max(abs(Fraction(a) - 1), abs(Fraction(b) - 1))
-        return 1.0, worst
-    fa, fb = Fraction(a), Fraction(b)
-    ulp_z = min(ulp_of(a), ulp_of(b))
-    best = None
-    for q in range(5, 14):
-        quantum = Fraction(1, 2 ** q)
-        ideal = 2 / (fa + fb)
-        for cand in (
-            (ideal / quantum).__floor__() * quantum,
-            (ideal / quantum).__ceil__() * quantum,
-        ):
-            worst = max(abs(fa * cand - 1), abs(fb * cand - 1))
-            # r is a multiple of ulp_z * quantum and is exact below 2^53 of them.
-            if worst > 2 ** 53 * ulp_z * quantum:
-                continue
-            if best is None or worst < best[1]:
-                best = (float(cand), worst)
-    assert best is not None
-    return best
-
-
-def hex_double(v):
-    return float(v).hex()
-
-
-def write_generated(folder, name, text, generator):
-    """Writes one generated file, with the line that names its generator (its
-    path in the repository)."""
-    with open(os.path.join(folder, name), "w") as out:
-        out.write("// Generated by %s; do not edit by hand.\n" % generator)
-        out.write(text)
+#endif  // POWERS_TABLES_LOG_EXP_TABLES_H
+"""
 
 
 def log_intervals():
@@ -139,48 +115,13 @@ def main():
     l2 = float(ln2 / N - l1)
     inv = float(N / ln2)
 
-    header = """// Tables and constants of the accurate phase of the powers
-// (accurate_pow_isa.h). Constant data only: they live in read-only storage and
-// need no initialiser.
-#ifndef POWERS_ACCURATE_POW_TABLES_H
-#define POWERS_ACCURATE_POW_TABLES_H
-
-#include <stdint.h>
-
-namespace fixed_powers {
-
-// The logarithm's reduction: x = 2^k z with z in [kLogOffset, 2 kLogOffset),
-// interval i = bits 45..51 of bits(x) - kLogOffsetBits.
-constexpr uint64_t kLogOffsetBits = 0x%016XULL;
-// Largest |z * invc - 1| over the intervals: %.6g.
-
-// log 2 as kLn2Hi + kLn2Lo, kLn2Hi with 42 fraction bits (k * kLn2Hi is
-// exact for |k| < 2^11).
-constexpr double kLn2Hi = %s;
-constexpr double kLn2Lo = %s;
-// log(2) / 128 as kLn2By128Hi + kLn2By128Lo (n * kLn2By128Hi is exact for
-// |n| < 2^18), and 128 / log 2 rounded.
-constexpr double kLn2By128Hi = %s;
-constexpr double kLn2By128Lo = %s;
-constexpr double k128ByLn2 = %s;
-
-// log: for interval i of the reduced argument, a short reciprocal invc and
-// -log(invc) as a double-double.
-extern const double kLogInvC[%d];
-extern const double kLogNegLogInvCHi[%d];
-extern const double kLogNegLogInvCLo[%d];
-
-// exp: 2^(j/128) as a double-double.
-extern const double kExp2Hi[%d];
-extern const double kExp2Lo[%d];
-
-}  // namespace fixed_powers
-
-#endif  // POWERS_ACCURATE_POW_TABLES_H
-""" % (LOG_OFFSET_BITS, float(worst_r), hex_double(ln2_hi), hex_double(ln2_lo), hex_double(l1),
-       hex_double(l2), hex_double(inv), N, N, N, N, N)
-    write_generated(folder, "accurate_pow_tables.h", header, GENERATOR)
-
+    header = HEADER % {
+        "offset_bits": LOG_OFFSET_BITS, "worst_r": float(worst_r),
+        "ln2_hi": hex_double(ln2_hi), "ln2_lo": hex_double(ln2_lo),
+        "ln2_by_n_hi": hex_double(l1), "ln2_by_n_lo": hex_double(l2),
+        "n_by_ln2": hex_double(inv), "n": N,
+    }
+    write_generated(folder, "log_exp_tables.h", header, GENERATOR)
 
     out = io.StringIO()
     out.write('#include "powers/tables/log_exp_tables.h"\n\nnamespace fixed_powers {\n\n')
@@ -190,7 +131,7 @@ extern const double kExp2Lo[%d];
     write_table(out, "kExp2Hi", exp_hi)
     write_table(out, "kExp2Lo", exp_lo)
     out.write("}  // namespace fixed_powers\n")
-    write_generated(folder, "accurate_pow_tables.cpp", out.getvalue(), GENERATOR)
+    write_generated(folder, "log_exp_tables.cpp", out.getvalue(), GENERATOR)
 
 
 if __name__ == "__main__":

@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-"""Writes powers/tables/register_tables.h: the tables, constants and rounding-test
-bounds of the AVX-512 fast phases whose tables are held in registers
-(powers/register_table_phase_avx512.h), and proves each test bound (the error
-analysis below, docs/powers-error-analysis.md).
+"""Writes powers/tables/register_tables.h: the tables, constants and
+rounding-test bounds of the register-table phases of the non-integer powers
+on AVX-512, whose tables are held in registers
+(powers/register_table_phase_avx512.h), and proves each test bound (the
+error analysis below, docs/powers-error-analysis.md).
 
     gen_register_tables.py OUTPUT_FOLDER
 
 Run with Debian's /usr/bin/python3 (python3-mpmath); 300-bit arithmetic
 throughout (its own rounding is covered by the factor 1 + 2^-100 on every
-bound, as in gen_record_tables.py, whose error algebra this reuses).
+bound). The error algebra, the rounding test's bound and the writer are
+tablegen.py's, shared with gen_record_tables.py, and so are the records'
+domains, inside which each power's domain here lies.
 
 For x = 2^e m, m in [1, 2), the top 5 bits of m's fraction number one of 32
 intervals of m, with invc the double nearest the reciprocal of its centre;
@@ -28,33 +31,75 @@ from fractions import Fraction
 
 import mpmath
 
-import gen_record_tables as fast
-import gen_log_exp_tables as base
-from gen_record_tables import SAFETY, U, Value, add, binomials, fma, log2
+from tablegen import (RECORD_POWERS, SAFETY, U, Value, add, binomials, bits_to_double,
+                      coefficient_lines, domain_bits, fma, log2, test_bound, to_mpf,
+                      tolerated, write_generated)
 
 GENERATOR = "powers/generate/gen_register_tables.py"
-
-mpmath.mp.prec = 300
 
 INTERVAL_BITS = 5  # 32 intervals of m: four registers of eight doubles a table
 
 # name, the exponent as written, the lowest exponent e of 2^(y e) and that
 # table's length (8: one register, 16: two), and the series' degree. The
-# phase's domain lies inside that of the fast phase of fast_pow_tables.h of
-# the same name.
+# phase's domain lies inside the records' domain of the power of the same
+# name (tablegen.RECORD_POWERS, record_tables.h).
 POWERS = [
     ("Linearise", "2.4", -4, 8, 9),
     ("Compand", "0.3333333333333333", -7, 8, 10),
     ("Encode", "0.4166666666666667", -9, 16, 10),
 ]
 
+HEADER_START = """// The register-table phases of the non-integer powers on AVX-512
+// (powers/register_table_phase_avx512.h): for each power its exponent and
+// domain, the 32-entry tables of the intervals of m (invc and invc^-y as a
+// high and a relative low part), the table of 2^(y e), the series, and the
+// bound of its rounding test, proven by the generator's error analysis
+// (docs/powers-error-analysis.md has the argument; the figures are below).
+#ifndef POWERS_TABLES_REGISTER_TABLES_H
+#define POWERS_TABLES_REGISTER_TABLES_H
 
-def fast_phase_domain(name):
-    """[start, end) of the fast phase of fast_pow_tables.h for this power."""
-    for fast_name, _, low, high, _, _ in fast.POWERS:
-        if fast_name == name:
-            start_bits, end_bits = fast.domain_bits(low, high)
-            return base.bits_to_double(start_bits), base.bits_to_double(end_bits)
+namespace fixed_powers {
+"""
+
+# One power's constants, with the figures of its analysis; its tables follow.
+HEADER_POWER = """
+// x^%(written)s for x in [%(start).6g, %(end).6g) (inside the records' domain,
+// record_tables.h); 2^(y e) for e = %(exponent_low)d .. %(exponent_high)d; largest |m invc - 1| %(rho).8g.
+// The series in a to a^%(degree)d.
+// Proven error of s + lo before the test, relative to hp: 2^%(total).2f
+// (evaluation 2^%(evaluation).2f, approximation 2^%(approximation).2f: series tail 2^%(tail).2f,
+// coefficients' rounding 2^%(rounding).2f), below the 2^%(allowed).2f up to which the test with
+// the bound 2^-%(test_exponent)d proves the rounding; an accepted lane's exact power lies at
+// least 2^%(margin).2f of itself from a midpoint. Largest |il| 2^%(tl_i).2f, |el| 2^%(tl_e).2f;
+// the tables' rounding below 2^%(tau).2f.
+struct %(name)sRegisterTables {
+  static constexpr double kExponent = %(exponent)s;  // %(written)s
+  static constexpr double kDomainStart = %(start_hex)s;
+  static constexpr double kDomainEnd = %(end_hex)s;
+  // binomial(y, k) rounded, k = 2 .. %(degree)d; the rest of binomial(y, 2); the
+  // derivative's coefficients 2 c2 and 3 binomial(y, 3) rounded.
+  static constexpr double kSeries[%(series_count)d] = {
+%(series)s};
+  static constexpr double kSquareLow = %(square_low)s;
+  static constexpr double kSlope1 = %(slope1)s;
+  static constexpr double kSlope2 = %(slope2)s;
+  static constexpr double kTestBound = 0x1p-%(test_exponent)d;
+  static constexpr int kExponentEntries = %(exponent_entries)d;
+"""
+
+HEADER_END = """
+}  // namespace fixed_powers
+
+#endif  // POWERS_TABLES_REGISTER_TABLES_H
+"""
+
+
+def records_domain(name):
+    """[start, end) of the records' domain of this power (record_tables.h)."""
+    for records_name, _, low, high, _, _ in RECORD_POWERS:
+        if records_name == name:
+            start_bits, end_bits = domain_bits(low, high)
+            return bits_to_double(start_bits), bits_to_double(end_bits)
     raise KeyError(name)
 
 
@@ -67,7 +112,7 @@ def intervals():
         hi = Fraction(count + i + 1, count) - Fraction(1, 2 ** 52)  # the last double
         invc = float(2 / (lo + Fraction(count + i + 1, count)))
         worst = max(abs(lo * Fraction(invc) - 1), abs(hi * Fraction(invc) - 1))
-        result.append((invc, base.to_mpf(worst)))
+        result.append((invc, to_mpf(worst)))
     return result
 
 
@@ -81,8 +126,8 @@ def split(value):
 def analyse(y, degree, rho, rho_a, tl_max, tau_max, coefficients, square_low,
             slopes):
     """The proven error bound of the phase relative to hp, and the test bound
-    it allows. Follows register_table_pow_avx512.h operation by operation
-    (RegisterTablePow::Approximate); every bound is relative to hp."""
+    it allows. Follows register_table_phase_avx512.h operation by operation
+    (RegisterTablePhase::Approximate); every bound is relative to hp."""
     exact = binomials(y, degree + 2)
     c = [Value(abs(v)) for v in coefficients]  # c2 .. c_degree as stored
     a = Value(rho_a)  # exact
@@ -136,10 +181,11 @@ def analyse(y, degree, rho, rho_a, tl_max, tau_max, coefficients, square_low,
     power_most = (1 + rho) ** y
     total = (lo.error + (1 + tables.most()) * approximation + tables_miss * power_most) * SAFETY
 
-    # The test as in the fast phase of fast_pow_isa.h (docs/powers-error-analysis.md).
+    # The test as in the record phase (record_phase_isa.h,
+    # docs/powers-error-analysis.md).
     analysis = {"total": total, "s_least": (1 - a_bound) * (1 - U), "lo": lo.most()}
-    exponent = fast.test_bound([analysis])
-    allowed = fast.tolerated(analysis, exponent)
+    exponent = test_bound([analysis])
+    allowed = tolerated(analysis, exponent)
     # An accepted lane's exact power lies at least hp (allowed - total) from a
     # midpoint: every phase more accurate than that rounds it alike.
     margin = (allowed - total) / power_most
@@ -152,24 +198,16 @@ def analyse(y, degree, rho, rho_a, tl_max, tau_max, coefficients, square_low,
 
 
 def member_table(name, values, comment):
-    return "  // %s\n  alignas(64) static constexpr double %s[%d] = {\n%s};\n" % (
-        comment, name, len(values), fast.coefficient_lines(values, 4))
+    return ("  // %(comment)s\n"
+            "  alignas(64) static constexpr double %(name)s[%(count)d] = {\n%(values)s};\n" % {
+                "comment": comment, "name": name, "count": len(values),
+                "values": coefficient_lines(values, 4)})
 
 
 def main():
     folder = sys.argv[1]
     out = io.StringIO()
-    out.write("""// The AVX-512 fast phases with their tables in registers
-// (register_table_pow_avx512.h): for each non-integer power its exponent and
-// domain, the 32-entry tables of the intervals of m (invc and invc^-y as a
-// high and a relative low part), the table of 2^(y e), the series, and the
-// bound of its rounding test, proven by the generator's error analysis
-// (docs/powers-error-analysis.md has the argument; the figures are below).
-#ifndef POWERS_REGISTER_POW_TABLES_H
-#define POWERS_REGISTER_POW_TABLES_H
-
-namespace fixed_powers {
-""")
+    out.write(HEADER_START)
     cells = intervals()
     rho = max(worst for _, worst in cells)
     for name, written, exponent_low, exponent_entries, degree in POWERS:
@@ -192,9 +230,9 @@ namespace fixed_powers {
             exp_lows[(e + 1023) % exponent_entries] = low
             tl_e, tau_e = max(tl_e, abs(mpmath.mpf(low))), max(tau_e, tau)
 
-        fast_start, fast_end = fast_phase_domain(name)
-        start = max(fast_start, 2.0 ** exponent_low)
-        end = min(fast_end, 2.0 ** (exponent_low + exponent_entries))
+        records_start, records_end = records_domain(name)
+        start = max(records_start, 2.0 ** exponent_low)
+        end = min(records_end, 2.0 ** (exponent_low + exponent_entries))
         assert start < end
 
         exact = binomials(y, max(degree + 2, 5))
@@ -206,38 +244,19 @@ namespace fixed_powers {
         result = analyse(y, degree, rho, rho_a, (tl_i, tl_e), (tau_i, tau_e),
                          coefficients, mpmath.mpf(square_low),
                          [mpmath.mpf(v) for v in slopes])
-        out.write("""
-// x^%s for x in [%.6g, %.6g) (inside the fast phase of
-// fast_pow_tables.h); 2^(y e) for e = %d .. %d; largest |m invc - 1| %.8g.
-// The series in a to a^%d.
-// Proven error of s + lo before the test, relative to hp: 2^%.2f
-// (evaluation 2^%.2f, approximation 2^%.2f: series tail 2^%.2f,
-// coefficients' rounding 2^%.2f), below the 2^%.2f up to which the test with
-// the bound 2^-%d proves the rounding; an accepted lane's exact power lies at
-// least 2^%.2f of itself from a midpoint. Largest |il| 2^%.2f, |el| 2^%.2f;
-// the tables' rounding below 2^%.2f.
-struct %sRegisterPhase {
-  static constexpr double kExponent = %s;  // %s
-  static constexpr double kDomainStart = %s;
-  static constexpr double kDomainEnd = %s;
-  // binomial(y, k) rounded, k = 2 .. %d; the rest of binomial(y, 2); the
-  // derivative's coefficients 2 c2 and 3 binomial(y, 3) rounded.
-  static constexpr double kSeries[%d] = {
-%s};
-  static constexpr double kSquareLow = %s;
-  static constexpr double kSlope1 = %s;
-  static constexpr double kSlope2 = %s;
-  static constexpr double kTestBound = 0x1p-%d;
-  static constexpr int kExponentEntries = %d;
-""" % (written, start, end, exponent_low, exponent_low + exponent_entries - 1, float(rho),
-       degree,
-       log2(result["total"]), log2(result["evaluation"]), log2(result["approximation"]),
-       log2(result["tail"]), log2(result["rounding"]), log2(result["allowed"]),
-       result["test_exponent"], log2(result["margin"]), log2(tl_i), log2(tl_e),
-       log2(max(tau_i, tau_e)),
-       name, y_double.hex(), written, start.hex(), end.hex(),
-       degree, len(coefficients), fast.coefficient_lines(coefficients, 3), square_low.hex(), slopes[0].hex(),
-       slopes[1].hex(), result["test_exponent"], exponent_entries))
+        out.write(HEADER_POWER % {
+            "name": name, "written": written, "exponent": y_double.hex(),
+            "start": start, "end": end, "start_hex": start.hex(), "end_hex": end.hex(),
+            "exponent_low": exponent_low, "exponent_high": exponent_low + exponent_entries - 1,
+            "exponent_entries": exponent_entries, "rho": float(rho), "degree": degree,
+            "total": log2(result["total"]), "evaluation": log2(result["evaluation"]),
+            "approximation": log2(result["approximation"]), "tail": log2(result["tail"]),
+            "rounding": log2(result["rounding"]), "allowed": log2(result["allowed"]),
+            "test_exponent": result["test_exponent"], "margin": log2(result["margin"]),
+            "tl_i": log2(tl_i), "tl_e": log2(tl_e), "tau": log2(max(tau_i, tau_e)),
+            "series_count": len(coefficients), "series": coefficient_lines(coefficients, 3),
+            "square_low": square_low.hex(), "slope1": slopes[0].hex(), "slope2": slopes[1].hex(),
+        })
         out.write(member_table("kInvC", invc, "invc of interval i of m (m's fraction bits 47 .. 51)"))
         out.write(member_table("kHigh", highs, "invc^-y = kHigh (1 + kLow)"))
         out.write(member_table("kLow", lows, "the relative low parts"))
@@ -246,13 +265,16 @@ struct %sRegisterPhase {
                                % exponent_entries))
         out.write(member_table("kExponentLow", exp_lows, "the relative low parts"))
         out.write("};\n")
-        sys.stderr.write("%s: total 2^%.2f (evaluation 2^%.2f, approximation 2^%.2f), test 2^-%d, "
-                         "|series| < 2^%.2f, margin 2^%.2f\n" % (
-                             name, log2(result["total"]), log2(result["evaluation"]),
-                             log2(result["approximation"]), result["test_exponent"],
-                             log2(result["series"]), log2(result["margin"])))
-    out.write("\n}  // namespace fixed_powers\n\n#endif  // POWERS_REGISTER_POW_TABLES_H\n")
-    base.write_generated(folder, "register_pow_tables.h", out.getvalue(), GENERATOR)
+        sys.stderr.write(
+            "%(name)s: total 2^%(total).2f (evaluation 2^%(evaluation).2f, approximation "
+            "2^%(approximation).2f), test 2^-%(test)d, |series| < 2^%(series).2f, "
+            "margin 2^%(margin).2f\n" % {
+                "name": name, "total": log2(result["total"]),
+                "evaluation": log2(result["evaluation"]),
+                "approximation": log2(result["approximation"]), "test": result["test_exponent"],
+                "series": log2(result["series"]), "margin": log2(result["margin"])})
+    out.write(HEADER_END)
+    write_generated(folder, "register_tables.h", out.getvalue(), GENERATOR)
 
 
 if __name__ == "__main__":
