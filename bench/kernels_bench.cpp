@@ -93,17 +93,16 @@ void BM_Kernel(benchmark::State& state, Pixels pixels, Convert convert) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 
 // The kernels of one path of the table.
 void BM_RuvelloOnPath(benchmark::State& state, Pixels pixels, const KernelPath* path) {
   if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
-  BM_Kernel(state, pixels, [path](const double* src, double* dst, int64_t n) {
-    path->ruvello(src, dst, n);
-  });
+  BM_Kernel(state, pixels,
+            [path](const double* src, double* dst, int64_t n) { path->ruvello(src, dst, n); });
 }
 void BM_StrandolOnPath(benchmark::State& state, Pixels pixels, const KernelPath* path) {
   if (!OnThisCpu(*path)) return state.SkipWithError("path not on this CPU");
@@ -145,7 +144,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
   for (int64_t n : kSmallCallSizes) b->Arg(n);
   b->Unit(benchmark::kMicrosecond);
 }
-
 
 // The cost of asking the CPU which path to take (CPUID and XGETBV; a
 // virtual machine may trap CPUID).
@@ -216,9 +214,9 @@ void BM_Power(benchmark::State& state, fixed_powers::FixedPower power, Arguments
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_value"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+  state.counters["ns_per_value"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 
 // The powers as benchmark names show them, with the arguments they run on.
@@ -246,9 +244,9 @@ void BM_PlatformPow(benchmark::State& state, double exponent) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_value"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+  state.counters["ns_per_value"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_PlatformPow, pow2_4, 2.4)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PlatformPow, cube, 3.0)->Unit(benchmark::kMicrosecond);
@@ -295,9 +293,9 @@ void BM_Divide(benchmark::State& state, const KernelPath* path) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  state.counters["ns_per_value"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+  state.counters["ns_per_value"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 
 using ApplySizes = void (*)(benchmark::internal::Benchmark*);
@@ -348,8 +346,7 @@ void RegisterPerPathBenchmarks() {
     }
   }
   for (const KernelPath* path : fast_kernels::kKernelPaths.rows) {
-    benchmark::RegisterBenchmark((std::string("BM_Divide/") + path->name).c_str(), BM_Divide,
-                                 path)
+    benchmark::RegisterBenchmark((std::string("BM_Divide/") + path->name).c_str(), BM_Divide, path)
         ->Unit(benchmark::kMicrosecond);
   }
 }

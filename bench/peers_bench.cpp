@@ -22,9 +22,9 @@ constexpr int64_t kMaxPixels = int64_t(1) << 24;
 
 void SetCounters(benchmark::State& state, int64_t n) {
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
 }
 
 void BM_LittleCms(benchmark::State& state, bool forward) {
@@ -38,8 +38,9 @@ void BM_LittleCms(benchmark::State& state, bool forward) {
   const cmsUInt32Number rgb_format = TYPE_RGB_DBL | PLANAR_SH(1);
   const cmsUInt32Number lab_format = TYPE_Lab_DBL | PLANAR_SH(1);
   cmsHTRANSFORM transform =
-      forward ? cmsCreateTransform(srgb, rgb_format, lab, lab_format, INTENT_RELATIVE_COLORIMETRIC, 0)
-              : cmsCreateTransform(lab, lab_format, srgb, rgb_format, INTENT_RELATIVE_COLORIMETRIC, 0);
+      forward
+          ? cmsCreateTransform(srgb, rgb_format, lab, lab_format, INTENT_RELATIVE_COLORIMETRIC, 0)
+          : cmsCreateTransform(lab, lab_format, srgb, rgb_format, INTENT_RELATIVE_COLORIMETRIC, 0);
   const cmsUInt32Number plane_bytes = static_cast<cmsUInt32Number>(n * sizeof(double));
   for (auto _ : state) {
     cmsDoTransformLineStride(transform, src.data(), dst.data(), static_cast<cmsUInt32Number>(n), 1,

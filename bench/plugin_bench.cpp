@@ -65,8 +65,8 @@ void BM_Plugin(benchmark::State& state, int plugin, int build) {
   standin_KeepFreedBlocks(0);
   mxDestroyArray(input);
   state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(kPixels), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+      static_cast<double>(kPixels),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(BM_Plugin, Vorlisk_deliverable, 0, 0)->Unit(benchmark::kMillisecond);

@@ -94,14 +94,15 @@ int main(int argc, char** argv) {
       error = fmax(error, fabs(back[k * kPixels + i] - rgb[k * kPixels + i]));
     }
     worst = fmax(worst, error);
-    printf("%2d  %-13s  %3d %3d %3d   %8.4f  %8.4f  %8.4f   %.3e   %.4f\n", p + 1,
-           kChart[p].name, kChart[p].rgb[0], kChart[p].rgb[1], kChart[p].rgb[2], lab[i],
-           lab[kPixels + i], lab[2 * kPixels + i], error, error * 255);
+    printf("%2d  %-13s  %3d %3d %3d   %8.4f  %8.4f  %8.4f   %.3e   %.4f\n", p + 1, kChart[p].name,
+           kChart[p].rgb[0], kChart[p].rgb[1], kChart[p].rgb[2], lab[i], lab[kPixels + i],
+           lab[2 * kPixels + i], error, error * 255);
   }
-  printf("\nRound-trip error: the largest difference over the three channels between a\n"
-         "patch's sRGB values and what Tamberin gives back, on the plug-ins' 0-1 scale\n"
-         "and in 8-bit steps (1/255). Largest over all patches: %.3e (%.4f steps).\n",
-         worst, worst * 255);
+  printf(
+      "\nRound-trip error: the largest difference over the three channels between a\n"
+      "patch's sRGB values and what Tamberin gives back, on the plug-ins' 0-1 scale\n"
+      "and in 8-bit steps (1/255). Largest over all patches: %.3e (%.4f steps).\n",
+      worst, worst * 255);
 
   mxDestroyArray(image);
   mxDestroyArray(lab_image);

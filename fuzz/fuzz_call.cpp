@@ -81,12 +81,9 @@ double ReadValue(ByteReader& in) {
       const size_t count = sizeof(kSpecialValues) / sizeof(kSpecialValues[0]);
       return kSpecialValues[in.Byte() % count];
     }
-    case 1:
-      return in.Read<uint16_t>() / 65535.0;
-    case 2:
-      return in.Read<double>();
-    default:
-      return in.Read<int16_t>() / 100.0;
+    case 1: return in.Read<uint16_t>() / 65535.0;
+    case 2: return in.Read<double>();
+    default: return in.Read<int16_t>() / 100.0;
   }
 }
 
@@ -144,16 +141,13 @@ bool ReadArgument(ByteReader& in, Argument* argument) {
   } else {
     const size_t count = CountElements(dims);
     if (count > kMaxElements) return false;
-    argument->array.reset(
-        standin_CreateArray(class_id, int(dims.size()), dims.data(), complex));
+    argument->array.reset(standin_CreateArray(class_id, int(dims.size()), dims.data(), complex));
     if (!argument->array) Fail("the host could not make an array of at most 64 Ki elements");
     const size_t element_bytes = NumericElementBytes(argument->array.get());
     if (element_bytes != 0 && !values.empty()) {
       uint8_t* data = static_cast<uint8_t*>(mxGetData(argument->array.get()));
       if (class_id == kDoubleClass) {
-        for (size_t k = 0; k < count; ++k) {
-          memcpy(data + 8 * k, &values[k % values.size()], 8);
-        }
+        for (size_t k = 0; k < count; ++k) { memcpy(data + 8 * k, &values[k % values.size()], 8); }
       } else {
         // Other classes get the values' bytes: whatever they are, they must
         // not be read as doubles.
@@ -227,8 +221,9 @@ void CheckConversion(const mxArray* input, const mxArray* result, Conversion con
     for (int k = 0; k < 3; ++k) {
       if (!lab_model::Close(out[k], expected[k])) {
         char text[256];
-        snprintf(text, sizeof text, "pixel %zu of %zu (%.17g, %.17g, %.17g) channel %d: %.17g, not %.17g",
-                 i, n, in[0], in[1], in[2], k, out[k], expected[k]);
+        snprintf(text, sizeof text,
+                 "pixel %zu of %zu (%.17g, %.17g, %.17g) channel %d: %.17g, not %.17g", i, n, in[0],
+                 in[1], in[2], k, out[k], expected[k]);
         Fail(text);
       }
     }

@@ -5,7 +5,7 @@
 namespace {
 const standin::Plugin* g_tamberin = nullptr;
 const standin::Plugin* g_limited = nullptr;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Loaded before the first input, so the plug-ins' coverage counts from it.

@@ -48,8 +48,7 @@ void RunGateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
   const double* source = mxGetPr(input);
   // The result takes the input's own dimension list, so its shape is always
   // exactly the input's.
-  plhs[0] = mxCreateNumericArray_700(nd, dims, kHostDoubleClass,
-                                     kHostRealComplexity);
+  plhs[0] = mxCreateNumericArray_700(nd, dims, kHostDoubleClass, kHostRealComplexity);
   double* destination = mxGetPr(plhs[0]);
 
   // The host's environment is back before the call returns or the range

@@ -34,8 +34,7 @@ double* mxGetPr(const mxArray* array);
 
 // A new array of the given shape, class and complexity, owned by the host.
 // The host ends the call itself if it cannot make one.
-mxArray* mxCreateNumericArray_700(int ndim, const int* dims, int class_id,
-                                  int complexity);
+mxArray* mxCreateNumericArray_700(int ndim, const int* dims, int class_id, int complexity);
 
 // Shows the message to the host user and ends the call: never returns.
 #if defined(__GNUC__)
@@ -49,7 +48,7 @@ __declspec(dllexport)
 #else
 __attribute__((visibility("default")))
 #endif
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+    void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 #ifdef __cplusplus
 }

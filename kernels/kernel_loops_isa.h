@@ -23,9 +23,9 @@
 #include <stdint.h>
 
 #include "kernels/eight_bit_lookup_isa.h"
-#include "lanes/inlining.h"
 #include "kernels/ruvello_steps_isa.h"
 #include "kernels/strandol_steps_isa.h"
+#include "lanes/inlining.h"
 
 namespace fast_kernels {
 namespace {
@@ -109,7 +109,7 @@ struct EightBitTries {
 // try is due; with no tries (nullptr) it does not try.
 template <class L, class Three = lanes_triple::Lanes<L>, class Access = WholeRegister<L>>
 COLOUR_INLINE bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
-                                 const Access& access = Access{}) {
+                                   const Access& access = Access{}) {
   using D = typename L::D;
   const D R = access.Load(p.in[0]);
   const D G = access.Load(p.in[1]);
@@ -139,9 +139,8 @@ COLOUR_INLINE bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
 // in one register, not three (lanes_triple::OnePixelLanes): a third of the
 // powers' work. Out of line, for the reason StrandolTail is.
 template <class L>
-COLOUR_OUT_OF_LINE int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n,
-                                                      int64_t i, int64_t count,
-                                                      EightBitTries* tries) {
+COLOUR_OUT_OF_LINE int64_t RuvelloUpToBadPixel(const double* src, double* dst, int64_t n, int64_t i,
+                                               int64_t count, EightBitTries* tries) {
   const int64_t bad = FirstOutOfRange(src, n, i, i + count);
   if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (bad - i == 1) {
@@ -156,8 +155,7 @@ COLOUR_OUT_OF_LINE int64_t RuvelloUpToBadPixel(const double* src, double* dst, i
     }
   }
   if (bad > i) {
-    RuvelloRegister<L>(PlanesAt(src, dst, n, i), tries,
-                       FirstPixels<L>{static_cast<int>(bad - i)});
+    RuvelloRegister<L>(PlanesAt(src, dst, n, i), tries, FirstPixels<L>{static_cast<int>(bad - i)});
   }
   return bad;
 }
@@ -178,7 +176,7 @@ int64_t Ruvello(const double* src, double* dst, int64_t n) {
 
 template <class L, class Access>
 COLOUR_INLINE void StoreResults(const Access& access, double* const out[3],
-                              const typename lanes_triple::Lanes<L>::D& v) {
+                                const typename lanes_triple::Lanes<L>::D& v) {
   StoreResult<L>(access, out[0], v.a);
   StoreResult<L>(access, out[1], v.b);
   StoreResult<L>(access, out[2], v.c);
@@ -188,8 +186,8 @@ template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>,
           class Access = WholeRegister<L>>
 COLOUR_INLINE void StrandolRegister(const PixelPlanes& p, const Access& access = Access{}) {
   StoreResults<L>(access, p.out,
-                  StrandolPixels<L, kLimitOutput, Three>(
-                      access.Load(p.in[0]), access.Load(p.in[1]), access.Load(p.in[2])));
+                  StrandolPixels<L, kLimitOutput, Three>(access.Load(p.in[0]), access.Load(p.in[1]),
+                                                         access.Load(p.in[2])));
 }
 
 // Two registers' pixels, each step on both before the next: their powers'
@@ -204,10 +202,10 @@ constexpr bool kStrandolPairs = L::kWidth <= 4;
 template <class L, bool kLimitOutput>
 COLOUR_INLINE void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q) {
   using Three = lanes_triple::Lanes<L>;
-  const typename Three::D first = LinearRgbPixels<L>(L::Load(p.in[0]), L::Load(p.in[1]),
-                                                     L::Load(p.in[2]));
-  const typename Three::D second = LinearRgbPixels<L>(L::Load(q.in[0]), L::Load(q.in[1]),
-                                                      L::Load(q.in[2]));
+  const typename Three::D first =
+      LinearRgbPixels<L>(L::Load(p.in[0]), L::Load(p.in[1]), L::Load(p.in[2]));
+  const typename Three::D second =
+      LinearRgbPixels<L>(L::Load(q.in[0]), L::Load(q.in[1]), L::Load(q.in[2]));
   const WholeRegister<L> access;
   StoreResults<L>(access, p.out, EncodedPixels<Three, kLimitOutput>(first));
   StoreResults<L>(access, q.out, EncodedPixels<Three, kLimitOutput>(second));
@@ -229,7 +227,7 @@ COLOUR_OUT_OF_LINE void StrandolTail(const double* src, double* dst, int64_t n, 
   if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (n - i == 1) {
       StrandolRegister<L, kLimitOutput, lanes_triple::OnePixelLanes<L>>(PlanesAt(src, dst, n, i),
-                                                                       FirstPixels<L>{1});
+                                                                        FirstPixels<L>{1});
       return;
     }
   }

@@ -15,10 +15,12 @@ namespace fast_kernels {
 #pragma clang diagnostic ignored "-Wundefined-var-template"
 #endif
 template <cpu_path::Path kPath>
-const KernelPath KernelPathRow<kPath>::row = {
-    kPath, lanes::IsaOf<kPath>::kName, lanes::IsaOf<kPath>::Lanes::kWidth,
-    Ruvello<typename lanes::IsaOf<kPath>::Lanes>, Strandol<typename lanes::IsaOf<kPath>::Lanes>,
-    &fixed_powers::PowerPathRow<kPath>::row};
+const KernelPath KernelPathRow<kPath>::row = {kPath,
+                                              lanes::IsaOf<kPath>::kName,
+                                              lanes::IsaOf<kPath>::Lanes::kWidth,
+                                              Ruvello<typename lanes::IsaOf<kPath>::Lanes>,
+                                              Strandol<typename lanes::IsaOf<kPath>::Lanes>,
+                                              &fixed_powers::PowerPathRow<kPath>::row};
 
 #if defined(__clang__)
 #pragma clang diagnostic pop

@@ -45,7 +45,8 @@ COLOUR_INLINE typename L::D LinearisePowers(typename L::M linear, typename L::D 
 // One channel's result: c / 12.92 in the linear lanes, else the power. A
 // division is dear: it is done only in a register where some lane needs it.
 template <class L>
-COLOUR_INLINE typename L::D Linearised(typename L::M linear, typename L::D c, typename L::D powered) {
+COLOUR_INLINE typename L::D Linearised(typename L::M linear, typename L::D c,
+                                       typename L::D powered) {
   if (!Any(linear)) return powered;
   return Select(linear, c / L::Splat(kTransferLinearDivisor), powered);
 }
@@ -85,13 +86,13 @@ COLOUR_INLINE typename Three::D LinearisedPixels(typename Three::D c) {
 // for LinearisedPixels.
 template <class L, class Three>
 COLOUR_INLINE void RuvelloFromLinear(typename L::D r, typename L::D g, typename L::D b,
-                              typename L::D* Ls, typename L::D* as, typename L::D* bs) {
+                                     typename L::D* Ls, typename L::D* as, typename L::D* bs) {
   using D = typename L::D;
   const D Y = (L::Splat(kYFromR) * r + L::Splat(kYFromG) * g) + L::Splat(kYFromB) * b;
-  const D X = ((L::Splat(kXFromR) * r + L::Splat(kXFromG) * g) + L::Splat(kXFromB) * b) /
-              L::Splat(kWhiteX);
-  const D Z = ((L::Splat(kZFromR) * r + L::Splat(kZFromG) * g) + L::Splat(kZFromB) * b) /
-              L::Splat(kWhiteZ);
+  const D X =
+      ((L::Splat(kXFromR) * r + L::Splat(kXFromG) * g) + L::Splat(kXFromB) * b) / L::Splat(kWhiteX);
+  const D Z =
+      ((L::Splat(kZFromR) * r + L::Splat(kZFromG) * g) + L::Splat(kZFromB) * b) / L::Splat(kWhiteZ);
 
   const typename Three::D companded = Compand<Three>(typename Three::D{Y, X, Z});
   const D fy = companded.a;

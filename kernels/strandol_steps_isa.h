@@ -66,7 +66,7 @@ COLOUR_INLINE typename L::D Limit(typename L::D v) {
 // Three as for LinearisedPixels (ruvello_steps_isa.h).
 template <class L, class Three = lanes_triple::Lanes<L>>
 COLOUR_INLINE typename Three::D LinearRgbPixels(typename L::D Ls, typename L::D as,
-                                              typename L::D bs) {
+                                                typename L::D bs) {
   using D = typename L::D;
   const D fy = (Ls + L::Splat(kLightnessAddend)) / L::Splat(kLightnessDivisor);
   const D fx = fy + as / L::Splat(kADivisor);
@@ -86,10 +86,9 @@ COLOUR_INLINE typename Three::D LinearRgbPixels(typename L::D Ls, typename L::D 
   const D Z = CubedOrLinear<L>(cubed.c, cubes.c, [&] { return DecompandLinear<L>(fz); }) *
               L::Splat(kWhiteZ);
 
-  return typename Three::D{
-      (L::Splat(kRFromX) * X + L::Splat(kRFromY) * Y) + L::Splat(kRFromZ) * Z,
-      (L::Splat(kGFromX) * X + L::Splat(kGFromY) * Y) + L::Splat(kGFromZ) * Z,
-      (L::Splat(kBFromX) * X + L::Splat(kBFromY) * Y) + L::Splat(kBFromZ) * Z};
+  return typename Three::D{(L::Splat(kRFromX) * X + L::Splat(kRFromY) * Y) + L::Splat(kRFromZ) * Z,
+                           (L::Splat(kGFromX) * X + L::Splat(kGFromY) * Y) + L::Splat(kGFromZ) * Z,
+                           (L::Splat(kBFromX) * X + L::Splat(kBFromY) * Y) + L::Splat(kBFromZ) * Z};
 }
 
 // The gamma-encoded R, G, B of linear ones (steps 6 and 7).
@@ -103,7 +102,7 @@ COLOUR_INLINE typename Three::D EncodedPixels(typename Three::D linear) {
 // R, G, B of pixels L*, a*, b*.
 template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>>
 COLOUR_INLINE typename Three::D StrandolPixels(typename L::D Ls, typename L::D as,
-                                             typename L::D bs) {
+                                               typename L::D bs) {
   return EncodedPixels<Three, kLimitOutput>(LinearRgbPixels<L, Three>(Ls, as, bs));
 }
 

@@ -23,8 +23,10 @@
 #define COLOUR_ISA_STRING_(x) #x
 #define COLOUR_ISA_STRING(x) COLOUR_ISA_STRING_(x)
 
-// lanes/lanes_<name>.h
+// lanes/lanes_<name>.h (clang-format would put spaces into the path)
+// clang-format off
 #include COLOUR_ISA_STRING(lanes/COLOUR_ISA_PASTE(lanes_, COLOUR_ISA).h)
+// clang-format on
 
 namespace lanes {
 

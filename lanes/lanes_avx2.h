@@ -16,9 +16,15 @@
 namespace lanes_avx2 {
 namespace {
 
-struct Doubles { __m256d v; };
-struct Bits { __m256i v; };
-struct Mask { __m256d v; };  // all ones in a true lane
+struct Doubles {
+  __m256d v;
+};
+struct Bits {
+  __m256i v;
+};
+struct Mask {
+  __m256d v;
+};  // all ones in a true lane
 
 struct Lanes {
   using D = Doubles;
@@ -89,9 +95,13 @@ inline Mask operator<(Bits a, Bits b) {
   return Mask{_mm256_castsi256_pd(_mm256_cmpgt_epi64(b.v, a.v))};
 }
 template <int kShift>
-inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_srli_epi64(a.v, kShift)}; }
+inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) {
+  return Bits{_mm256_srli_epi64(a.v, kShift)};
+}
 template <int kShift>
-inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm256_slli_epi64(a.v, kShift)}; }
+inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) {
+  return Bits{_mm256_slli_epi64(a.v, kShift)};
+}
 
 // Four scalar loads, not vgatherqpd (see lanes_avx512.h).
 struct Indexes {
@@ -133,10 +143,10 @@ inline void GatherRecord(const double* records, Bits index, Doubles* first, Doub
   const double* r1 = records + kStride * i[1];
   const double* r2 = records + kStride * i[2];
   const double* r3 = records + kStride * i[3];
-  const __m256d lanes02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(r0)),
-                                               _mm_loadu_pd(r2), 1);
-  const __m256d lanes13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(r1)),
-                                               _mm_loadu_pd(r3), 1);
+  const __m256d lanes02 =
+      _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(r0)), _mm_loadu_pd(r2), 1);
+  const __m256d lanes13 =
+      _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(r1)), _mm_loadu_pd(r3), 1);
   first->v = _mm256_unpacklo_pd(lanes02, lanes13);
   second->v = _mm256_unpackhi_pd(lanes02, lanes13);
   const __m128d third01 = _mm_loadh_pd(_mm_load_sd(r0 + 2), r1 + 2);

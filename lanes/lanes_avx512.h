@@ -26,9 +26,15 @@
 namespace lanes_avx512 {
 namespace {
 
-struct Doubles { __m512d v; };
-struct Bits { __m512i v; };
-struct Mask { __mmask8 v; };
+struct Doubles {
+  __m512d v;
+};
+struct Bits {
+  __m512i v;
+};
+struct Mask {
+  __mmask8 v;
+};
 
 struct Lanes {
   using D = Doubles;
@@ -75,11 +81,21 @@ inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
 inline Doubles Min(Doubles a, Doubles b) { return Doubles{_mm512_min_pd(a.v, b.v)}; }
 inline Doubles Max(Doubles a, Doubles b) { return Doubles{_mm512_max_pd(a.v, b.v)}; }
 
-inline Mask operator<(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ)}; }
-inline Mask operator<=(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_LE_OQ)}; }
-inline Mask operator>(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ)}; }
-inline Mask operator>=(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_GE_OQ)}; }
-inline Mask operator==(Doubles a, Doubles b) { return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_EQ_OQ)}; }
+inline Mask operator<(Doubles a, Doubles b) {
+  return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_LT_OQ)};
+}
+inline Mask operator<=(Doubles a, Doubles b) {
+  return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_LE_OQ)};
+}
+inline Mask operator>(Doubles a, Doubles b) {
+  return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ)};
+}
+inline Mask operator>=(Doubles a, Doubles b) {
+  return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_GE_OQ)};
+}
+inline Mask operator==(Doubles a, Doubles b) {
+  return Mask{_mm512_cmp_pd_mask(a.v, b.v, _CMP_EQ_OQ)};
+}
 inline Mask operator&(Mask a, Mask b) { return Mask{static_cast<__mmask8>(a.v & b.v)}; }
 inline Mask operator|(Mask a, Mask b) { return Mask{static_cast<__mmask8>(a.v | b.v)}; }
 inline bool Any(Mask m) { return m.v != 0; }
@@ -99,9 +115,13 @@ inline Bits operator|(Bits a, Bits b) { return Bits{_mm512_or_si512(a.v, b.v)}; 
 // AVX-512 compares unsigned integers: the contract's order in every lane.
 inline Mask operator<(Bits a, Bits b) { return Mask{_mm512_cmplt_epu64_mask(a.v, b.v)}; }
 template <int kShift>
-inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_srli_epi64(a.v, kShift)}; }
+inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) {
+  return Bits{_mm512_srli_epi64(a.v, kShift)};
+}
 template <int kShift>
-inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{_mm512_slli_epi64(a.v, kShift)}; }
+inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) {
+  return Bits{_mm512_slli_epi64(a.v, kShift)};
+}
 
 // Eight scalar loads, not vgatherqpd: with the microcode mitigation of
 // gather data sampling a gather is slow (docs/performance-history.md).

@@ -17,9 +17,15 @@
 namespace lanes_neon {
 namespace {
 
-struct Doubles { float64x2_t v; };
-struct Bits { uint64x2_t v; };
-struct Mask { uint64x2_t v; };  // all ones in a true lane
+struct Doubles {
+  float64x2_t v;
+};
+struct Bits {
+  uint64x2_t v;
+};
+struct Mask {
+  uint64x2_t v;
+};  // all ones in a true lane
 
 struct Lanes {
   using D = Doubles;
@@ -94,9 +100,13 @@ inline Bits operator&(Bits a, Bits b) { return Bits{vandq_u64(a.v, b.v)}; }
 inline Bits operator|(Bits a, Bits b) { return Bits{vorrq_u64(a.v, b.v)}; }
 inline Mask operator<(Bits a, Bits b) { return Mask{vcltq_u64(a.v, b.v)}; }
 template <int kShift>
-inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{vshrq_n_u64(a.v, kShift)}; }
+inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) {
+  return Bits{vshrq_n_u64(a.v, kShift)};
+}
 template <int kShift>
-inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{vshlq_n_u64(a.v, kShift)}; }
+inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) {
+  return Bits{vshlq_n_u64(a.v, kShift)};
+}
 
 // By two scalar loads.
 inline Doubles Gather(const double* table, Bits index) {

@@ -15,9 +15,15 @@
 namespace lanes_scalar {
 namespace {
 
-struct Doubles { double v; };
-struct Bits { uint64_t v; };
-struct Mask { bool v; };
+struct Doubles {
+  double v;
+};
+struct Bits {
+  uint64_t v;
+};
+struct Mask {
+  bool v;
+};
 
 struct Lanes {
   using D = Doubles;
@@ -104,9 +110,13 @@ inline Bits operator&(Bits a, Bits b) { return Bits{a.v & b.v}; }
 inline Bits operator|(Bits a, Bits b) { return Bits{a.v | b.v}; }
 inline Mask operator<(Bits a, Bits b) { return Mask{a.v < b.v}; }
 template <int kShift>
-inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) { return Bits{a.v >> kShift}; }
+inline Bits ShiftRight(Bits a, lanes::ShiftCount<kShift>) {
+  return Bits{a.v >> kShift};
+}
 template <int kShift>
-inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) { return Bits{a.v << kShift}; }
+inline Bits ShiftLeft(Bits a, lanes::ShiftCount<kShift>) {
+  return Bits{a.v << kShift};
+}
 
 inline Doubles Gather(const double* table, Bits index) { return Doubles{table[index.v]}; }
 

@@ -19,11 +19,17 @@ namespace {
 // Three named members, not an array: compilers keep arrays of vectors in
 // memory, named members in registers.
 template <class L>
-struct Doubles { typename L::D a, b, c; };
+struct Doubles {
+  typename L::D a, b, c;
+};
 template <class L>
-struct Bits { typename L::B a, b, c; };
+struct Bits {
+  typename L::B a, b, c;
+};
 template <class L>
-struct Mask { typename L::M a, b, c; };
+struct Mask {
+  typename L::M a, b, c;
+};
 
 template <class L>
 struct Lanes {
@@ -36,10 +42,10 @@ struct Lanes {
   static B SplatBits(uint64_t x) { return B{L::SplatBits(x), L::SplatBits(x), L::SplatBits(x)}; }
 };
 
-#define LANES_TRIPLE_BINARY(Result, Arg, op)                     \
-  template <class L>                                             \
-  inline Result<L> operator op(Arg<L> x, Arg<L> y) {             \
-    return Result<L>{x.a op y.a, x.b op y.b, x.c op y.c};        \
+#define LANES_TRIPLE_BINARY(Result, Arg, op)              \
+  template <class L>                                      \
+  inline Result<L> operator op(Arg<L> x, Arg<L> y) {      \
+    return Result<L>{x.a op y.a, x.b op y.b, x.c op y.c}; \
   }
 LANES_TRIPLE_BINARY(Doubles, Doubles, +)
 LANES_TRIPLE_BINARY(Doubles, Doubles, -)
@@ -88,9 +94,13 @@ inline Doubles<L> Max(Doubles<L> x, Doubles<L> y) {
 }
 
 template <class L>
-inline bool Any(Mask<L> m) { return Any(m.a | m.b | m.c); }
+inline bool Any(Mask<L> m) {
+  return Any(m.a | m.b | m.c);
+}
 template <class L>
-inline bool All(Mask<L> m) { return All(m.a & m.b & m.c); }
+inline bool All(Mask<L> m) {
+  return All(m.a & m.b & m.c);
+}
 
 template <class L>
 inline Doubles<L> Select(Mask<L> m, Doubles<L> yes, Doubles<L> no) {
@@ -98,7 +108,9 @@ inline Doubles<L> Select(Mask<L> m, Doubles<L> yes, Doubles<L> no) {
 }
 
 template <class L>
-inline Bits<L> AsBits(Doubles<L> x) { return Bits<L>{AsBits(x.a), AsBits(x.b), AsBits(x.c)}; }
+inline Bits<L> AsBits(Doubles<L> x) {
+  return Bits<L>{AsBits(x.a), AsBits(x.b), AsBits(x.c)};
+}
 template <class L>
 inline Doubles<L> AsDoubles(Bits<L> x) {
   return Doubles<L>{AsDoubles(x.a), AsDoubles(x.b), AsDoubles(x.c)};

@@ -41,9 +41,7 @@ HOST_ADAPTER_OPERATION const int* mxGetDimensions_700(const mxArray* array) {
   const mwSize* wide = mxGetDimensions(array);
   if (!FitsInt(count)) mexErrMsgTxt(messages::kDimensions);
   int* narrow = static_cast<int*>(mxMalloc(sizeof(int) * size_t(count)));
-  for (mwSize k = 0; k < count; ++k) {
-    narrow[k] = FitsInt(wide[k]) ? int(wide[k]) : kDoesNotFit;
-  }
+  for (mwSize k = 0; k < count; ++k) { narrow[k] = FitsInt(wide[k]) ? int(wide[k]) : kDoesNotFit; }
   return narrow;
 }
 
@@ -56,9 +54,7 @@ HOST_ADAPTER_OPERATION int mxGetNumberOfDimensions_700(const mxArray* array) {
 // The gateway creates its result from the input's own dimension list, so a
 // negative size is one that mxGetDimensions_700 could not list: the result
 // would not have the input's shape.
-HOST_ADAPTER_OPERATION mxArray* mxCreateNumericArray_700(int ndim,
-                                                         const int* dims,
-                                                         int class_id,
+HOST_ADAPTER_OPERATION mxArray* mxCreateNumericArray_700(int ndim, const int* dims, int class_id,
                                                          int complexity) {
   const mwSize count = ndim < 0 ? 0 : mwSize(ndim);
   for (mwSize k = 0; k < count; ++k) {
@@ -66,8 +62,7 @@ HOST_ADAPTER_OPERATION mxArray* mxCreateNumericArray_700(int ndim,
   }
   mwSize* wide = static_cast<mwSize*>(mxMalloc(sizeof(mwSize) * size_t(count)));
   for (mwSize k = 0; k < count; ++k) wide[k] = mwSize(dims[k]);
-  mxArray* array = mxCreateNumericArray(count, wide, mxClassID(class_id),
-                                        mxComplexity(complexity));
+  mxArray* array = mxCreateNumericArray(count, wide, mxClassID(class_id), mxComplexity(complexity));
   mxFree(wide);
   return array;
 }

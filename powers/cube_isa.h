@@ -10,8 +10,8 @@
 #include "lanes/inlining.h"
 #include "powers/double_double_isa.h"
 #include "powers/fixed_powers.h"
-#include "powers/register_tables_isa.h"
 #include "powers/power_route_isa.h"
+#include "powers/register_tables_isa.h"
 
 namespace fixed_powers {
 namespace {
@@ -29,8 +29,7 @@ inline typename L::D CubeNormal(typename L::D s, typename L::D exponent_adjust) 
   D e = AsDoubles(ShiftRight(magnitude, kBy52) | L::SplatBits(k2Pow52Bits)) -
         L::Splat(0x1p52 + 1023.0);
   // Beyond +-1200 the cube is +inf or 0 anyway.
-  D k_real = Min(Max(e * L::Splat(3.0) + exponent_adjust, L::Splat(-1200.0)),
-                 L::Splat(1200.0));
+  D k_real = Min(Max(e * L::Splat(3.0) + exponent_adjust, L::Splat(-1200.0)), L::Splat(1200.0));
   B k = AsBits(k_real + L::Splat(kRoundShift)) - L::SplatBits(kRoundShiftBits);
   D m2, m2_err, c, c_err;
   TwoProduct(m, m, &m2, &m2_err);
@@ -55,8 +54,8 @@ struct DecompandPower {
   static COLOUR_INLINE bool Fast(typename L::D s, typename L::D* result) {
     using D = typename L::D;
     D magnitude = AsDoubles(AsBits(s) & L::SplatBits(~kSignBit));
-    if (__builtin_expect(
-            !All((magnitude >= L::Splat(0x1p-300)) & (magnitude <= L::Splat(0x1p300))), 0)) {
+    if (__builtin_expect(!All((magnitude >= L::Splat(0x1p-300)) & (magnitude <= L::Splat(0x1p300))),
+                         0)) {
       return false;
     }
     D square, square_err, cube, cube_err;

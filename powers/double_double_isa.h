@@ -19,7 +19,7 @@ constexpr double kSmallestNormal = 0x1p-1022;
 constexpr uint64_t kQuietNaNBits = 0x7FF8000000000000ull;
 constexpr uint64_t kSignBit = 0x8000000000000000ull;
 constexpr uint64_t kMantissaBits = 0x000FFFFFFFFFFFFFull;
-constexpr uint64_t kOneBits = 0x3FF0000000000000ull;  // 1.0
+constexpr uint64_t kOneBits = 0x3FF0000000000000ull;     // 1.0
 constexpr uint64_t k2Pow52Bits = 0x4330000000000000ull;  // 2^52
 // Adding 1.5 * 2^52 rounds a double of magnitude below 2^51 to an integer,
 // which then sits in the low bits of the sum.

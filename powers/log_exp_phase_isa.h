@@ -18,8 +18,8 @@
 
 #include <stdint.h>
 
-#include "powers/tables/log_exp_tables.h"
 #include "powers/double_double_isa.h"
+#include "powers/tables/log_exp_tables.h"
 
 namespace fixed_powers {
 namespace {
@@ -148,10 +148,10 @@ inline typename L::D LogExpPow(typename L::D x, double y) {
   // logarithm or exponential, when no lane has more).
   auto subnormal = (x > L::Splat(0.0)) & (x < L::Splat(kSmallestNormal));
   D magnitude = AsDoubles(AsBits(x) & L::SplatBits(~kSignBit));
-  D special = Select(x == L::Splat(0.0), L::Splat(0.0),
-                     Select(magnitude == L::Splat(kInfinity), magnitude,
-                            Select(x < L::Splat(0.0), AsDoubles(L::SplatBits(kQuietNaNBits)),
-                                   x + x)));
+  D special =
+      Select(x == L::Splat(0.0), L::Splat(0.0),
+             Select(magnitude == L::Splat(kInfinity), magnitude,
+                    Select(x < L::Splat(0.0), AsDoubles(L::SplatBits(kQuietNaNBits)), x + x)));
   if (!Any(normal | subnormal)) return special;
   D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
   D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));

@@ -71,13 +71,12 @@ struct NonIntegerPower {
     // The double-double series only where a lane of the domain failed the test: a
     // kernel's register of arguments out of the domain mixed with the 1.0
     // of its lanes on a linear branch needs none.
-    const M rejected = Select(accepted, L::Splat(0.0), Select(in_domain, L::Splat(1.0), L::Splat(0.0))) ==
-                       L::Splat(1.0);
+    const M rejected = Select(accepted, L::Splat(0.0),
+                              Select(in_domain, L::Splat(1.0), L::Splat(0.0))) == L::Splat(1.0);
     const D series = Any(rejected) ? DoubleDoubleSeries<Records, L>(x) : fast;
     const D log_exp = All(in_domain) ? series : LogExpPow<L>(x, Records::kExponent);
     return Select(accepted, fast, Select(in_domain, series, log_exp));
   }
-
 };
 
 using LinearisePower = NonIntegerPower<LineariseRecords>;

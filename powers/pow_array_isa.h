@@ -8,11 +8,11 @@
 
 #include <stdint.h>
 
-#include "lanes/lanes_triple.h"
 #include "lanes/inlining.h"
+#include "lanes/lanes_triple.h"
 #include "powers/cube_isa.h"
-#include "powers/non_integer_powers_isa.h"
 #include "powers/fixed_powers.h"
+#include "powers/non_integer_powers_isa.h"
 #include "powers/power_route_isa.h"
 
 namespace fixed_powers {
@@ -51,8 +51,8 @@ inline void ApplyAlongRoutes(const double* in, double* out, int64_t n) {
   constexpr int64_t kWidth = L::kWidth;
   int64_t i = 0;
   for (; i + 3 * kWidth <= n; i += 3 * kWidth) {
-    const typename Three::D y = PowerRoute<Three, P>::Of(typename Three::D{
-        L::Load(in + i), L::Load(in + i + kWidth), L::Load(in + i + 2 * kWidth)});
+    const typename Three::D y = PowerRoute<Three, P>::Of(
+        typename Three::D{L::Load(in + i), L::Load(in + i + kWidth), L::Load(in + i + 2 * kWidth)});
     L::Store(out + i, y.a);
     L::Store(out + i + kWidth, y.b);
     L::Store(out + i + 2 * kWidth, y.c);

@@ -32,8 +32,8 @@
 #ifndef POWERS_POWER_ROUTE_ISA_H
 #define POWERS_POWER_ROUTE_ISA_H
 
-#include "lanes/lanes_triple.h"
 #include "lanes/inlining.h"
+#include "lanes/lanes_triple.h"
 #include "powers/fixed_powers.h"
 #include "powers/register_tables_isa.h"
 
@@ -65,8 +65,8 @@ struct PowerRoute {
 // The three registers' rare case, out of line; the results through memory.
 template <class L, class P>
 COLOUR_OUT_OF_LINE void EachOfThree(typename L::D a, typename L::D b, typename L::D c,
-                                         typename L::D* a_out, typename L::D* b_out,
-                                         typename L::D* c_out) {
+                                    typename L::D* a_out, typename L::D* b_out,
+                                    typename L::D* c_out) {
   *a_out = P::template Each<L>(a);
   *b_out = P::template Each<L>(b);
   *c_out = P::template Each<L>(c);
@@ -76,9 +76,9 @@ COLOUR_OUT_OF_LINE void EachOfThree(typename L::D a, typename L::D b, typename L
 // registers with a lane it did not accept.
 template <class L, class P>
 COLOUR_OUT_OF_LINE void EachRejectedOfThree(typename lanes_triple::Lanes<L>::M accepted,
-                                                 typename L::D a, typename L::D b,
-                                                 typename L::D c, typename L::D* a_out,
-                                                 typename L::D* b_out, typename L::D* c_out) {
+                                            typename L::D a, typename L::D b, typename L::D c,
+                                            typename L::D* a_out, typename L::D* b_out,
+                                            typename L::D* c_out) {
   if (!All(accepted.a)) *a_out = P::template Each<L>(a);
   if (!All(accepted.b)) *b_out = P::template Each<L>(b);
   if (!All(accepted.c)) *c_out = P::template Each<L>(c);

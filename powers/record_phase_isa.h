@@ -116,8 +116,8 @@ struct RecordPhase {
   // The record phase before its test: x^y = s + lo within the proven bound of
   // L's order, for x in the domain and `index` its record.
   template <class L>
-  static COLOUR_INLINE void Approximate(typename L::D x, typename L::B index,
-                                             typename L::D* s, typename L::D* lo) {
+  static COLOUR_INLINE void Approximate(typename L::D x, typename L::B index, typename L::D* s,
+                                        typename L::D* lo) {
     using D = typename L::D;
     D c, th, tl;
     GatherRecord(Records::kTable, index, &c, &th, &tl);
@@ -144,7 +144,7 @@ struct RecordPhase {
   // lanes of the returned mask.
   template <class L>
   static COLOUR_INLINE typename L::M Rounded(typename L::D s, typename L::D lo,
-                                                  typename L::D* result) {
+                                             typename L::D* result) {
     using D = typename L::D;
     const D err = s * L::Splat(Records::kTestBound);
     const D up = s + (lo + err);
@@ -169,7 +169,6 @@ struct RecordPhase {
     Approximate<L>(x, index, &s, &lo);
     return __builtin_expect(All(Rounded<L>(s, lo, result)), 1);
   }
-
 };
 
 }  // namespace

@@ -107,8 +107,8 @@ struct Tables {
 
 // Entry i of a 32-entry table: vpermt2pd takes bits 0 to 3 of each index
 // (fraction bits 47 to 50), the blend bit 4 (fraction bit 51).
-COLOUR_INLINE __m512d Read32(__m512d t0, __m512d t1, __m512d t2, __m512d t3,
-                                         __m512i index, __mmask8 upper) {
+COLOUR_INLINE __m512d Read32(__m512d t0, __m512d t1, __m512d t2, __m512d t3, __m512i index,
+                             __mmask8 upper) {
   const __m512d lower_half = _mm512_permutex2var_pd(t0, index, t1);
   const __m512d upper_half = _mm512_permutex2var_pd(t2, index, t3);
   return _mm512_mask_blend_pd(upper, lower_half, upper_half);
@@ -127,7 +127,7 @@ COLOUR_INLINE __m512d ReadExponent(__m512d t0, __m512d t1, __m512i exponent_fiel
 // The entries of x's interval and exponent, one register at a time.
 template <class Constants>
 COLOUR_INLINE void Fetch(const Tables<Constants>& t, Doubles x, Doubles* invc, Doubles* ih,
-                                     Doubles* il, Doubles* eh, Doubles* el) {
+                         Doubles* il, Doubles* eh, Doubles* el) {
   const __m512i bits = _mm512_castpd_si512(x.v);
   const __m512i interval = _mm512_srli_epi64(bits, 47);
   const __mmask8 upper = _mm512_test_epi64_mask(bits, _mm512_set1_epi64(1ll << 51));
@@ -140,8 +140,8 @@ COLOUR_INLINE void Fetch(const Tables<Constants>& t, Doubles x, Doubles* invc, D
 }
 
 template <class Constants>
-COLOUR_INLINE void Fetch(const Tables<Constants>& t, Three::D x, Three::D* invc,
-                                     Three::D* ih, Three::D* il, Three::D* eh, Three::D* el) {
+COLOUR_INLINE void Fetch(const Tables<Constants>& t, Three::D x, Three::D* invc, Three::D* ih,
+                         Three::D* il, Three::D* eh, Three::D* el) {
   Fetch(t, x.a, &invc->a, &ih->a, &il->a, &eh->a, &el->a);
   Fetch(t, x.b, &invc->b, &ih->b, &il->b, &eh->b, &el->b);
   Fetch(t, x.c, &invc->c, &ih->c, &il->c, &eh->c, &el->c);
@@ -173,8 +173,8 @@ struct RegisterTablePhase {
     D horner = L::Splat(c[kCount - 1]);
     for (int k = kCount - 2; k >= 0; --k) horner = MultiplyAdd(horner, a, L::Splat(c[k]));
     // pe times the series' derivative, y + 2 c2 a + 3 c3 a^2.
-    const D slope =
-        MultiplyAdd(MultiplyAdd(a, L::Splat(Constants::kSlope2), L::Splat(Constants::kSlope1)), a, y);
+    const D slope = MultiplyAdd(
+        MultiplyAdd(a, L::Splat(Constants::kSlope2), L::Splat(Constants::kSlope1)), a, y);
     const D tables_low = il + el;
 
     // The series after y a, with a2 + a2e for a^2 and c2's low part.
@@ -195,7 +195,8 @@ struct RegisterTablePhase {
 
   // The lanes whose *result = s + (lo + err) is proven correctly rounded.
   COLOUR_INLINE static M Accepted(D x, const Tables<Constants>& t, D* result) {
-    const M in_domain = (x >= L::Splat(Constants::kDomainStart)) & (x < L::Splat(Constants::kDomainEnd));
+    const M in_domain =
+        (x >= L::Splat(Constants::kDomainStart)) & (x < L::Splat(Constants::kDomainEnd));
     D s, lo;
     Approximate(x, t, &s, &lo);
     const D err = s * L::Splat(Constants::kTestBound);

@@ -26,7 +26,8 @@ typename L::D DoubleDoubleSeries(typename L::D x) {
   const D r = MultiplySubtractExact(safe, c, L::Splat(1.0));
   // q = C_j + r q from j = 12 down to 1, q = C_13 first; S = r q.
   constexpr const double* k = Records::kDoubleDoubleSeries;
-  constexpr int kTerms = sizeof(Records::kDoubleDoubleSeries) / sizeof(Records::kDoubleDoubleSeries[0]) / 2;
+  constexpr int kTerms =
+      sizeof(Records::kDoubleDoubleSeries) / sizeof(Records::kDoubleDoubleSeries[0]) / 2;
   D qh = L::Splat(k[2 * (kTerms - 1)]), ql = L::Splat(k[2 * kTerms - 1]);
   for (int j = kTerms - 2; j >= 0; --j) {
     D ph, pe, sh, se;

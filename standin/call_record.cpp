@@ -53,8 +53,7 @@ void standin_EndCall(int failed, mxArray** plhs, int slots) {
   std::vector<mxArray*> created;
   created.swap(call.created);
   for (mxArray* array : created) {
-    const bool returned =
-        !failed && std::find(plhs, plhs + slots, array) != plhs + slots;
+    const bool returned = !failed && std::find(plhs, plhs + slots, array) != plhs + slots;
     if (!returned) mxDestroyArray(array);
   }
   if (failed) std::fill(plhs, plhs + slots, nullptr);

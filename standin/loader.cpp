@@ -22,7 +22,9 @@ void* FindSymbol(void* handle, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 void CloseLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
-std::string LastLoadError() { return "LoadLibrary failed, error " + std::to_string(GetLastError()); }
+std::string LastLoadError() {
+  return "LoadLibrary failed, error " + std::to_string(GetLastError());
+}
 #else
 void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 void* FindSymbol(void* handle, const char* name) { return dlsym(handle, name); }
@@ -56,9 +58,9 @@ CallOutcome Plugin::Call(int nlhs, const std::vector<const mxArray*>& args) cons
   CallOutcome outcome;
   outcome.results.assign(size_t(std::max(nlhs, 1)), nullptr);
   std::vector<const mxArray*> prhs(args);
-  outcome.failed = standin_CallMexFunction(entry_, nlhs, outcome.results.data(),
-                                           static_cast<int>(prhs.size()),
-                                           prhs.empty() ? nullptr : prhs.data()) != 0;
+  outcome.failed =
+      standin_CallMexFunction(entry_, nlhs, outcome.results.data(), static_cast<int>(prhs.size()),
+                              prhs.empty() ? nullptr : prhs.data()) != 0;
   if (outcome.failed) outcome.message = standin_LastErrorMessage();
   outcome.arrays_created = standin_ArraysCreatedInLastCall();
   return outcome;

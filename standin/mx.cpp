@@ -37,26 +37,20 @@ size_t ElementSize(int class_id) {
   switch (class_id) {
     case kDoubleClass:
     case kInt64Class:
-    case kUint64Class:
-      return 8;
+    case kUint64Class: return 8;
     case kSingleClass:
     case kInt32Class:
-    case kUint32Class:
-      return 4;
+    case kUint32Class: return 4;
     case kInt16Class:
     case kUint16Class:
-    case kCharClass:
-      return 2;
+    case kCharClass: return 2;
     case kInt8Class:
     case kUint8Class:
-    case kLogicalClass:
-      return 1;
+    case kLogicalClass: return 1;
     case kCellClass:
     case kStructClass:
-    case kFunctionClass:
-      return sizeof(void*);
-    default:
-      return 0;
+    case kFunctionClass: return sizeof(void*);
+    default: return 0;
   }
 }
 
@@ -149,8 +143,7 @@ mxArray* standin_CreateSparse(int m, int n, int nzmax, int complexity, int logic
   array->real = AllocateZeroed(array->value_bytes);
   array->row_index = static_cast<int*>(AllocateZeroed(array->row_index_bytes));
   array->column_start = static_cast<int*>(AllocateZeroed(array->column_start_bytes));
-  if (array->real == nullptr || array->row_index == nullptr ||
-      array->column_start == nullptr) {
+  if (array->real == nullptr || array->row_index == nullptr || array->column_start == nullptr) {
     return OutOfMemory(array);
   }
   if (array->complex) {
@@ -160,8 +153,7 @@ mxArray* standin_CreateSparse(int m, int n, int nzmax, int complexity, int logic
   return Register(array);
 }
 
-mxArray* mxCreateNumericArray_700(int ndim, const int* dims, int class_id,
-                                  int complexity) {
+mxArray* mxCreateNumericArray_700(int ndim, const int* dims, int class_id, int complexity) {
   return standin_CreateArray(class_id, ndim, dims, complexity);
 }
 
@@ -186,9 +178,7 @@ int mxGetNumberOfDimensions_700(const mxArray* array) {
 
 size_t mxGetElementSize(const mxArray* array) { return ElementSize(array->class_id); }
 
-size_t mxGetNumberOfElements(const mxArray* array) {
-  return CountElements(array->dims, 0);
-}
+size_t mxGetNumberOfElements(const mxArray* array) { return CountElements(array->dims, 0); }
 
 // As in the host, the data address of any class, read as doubles by callers
 // that checked the class first.

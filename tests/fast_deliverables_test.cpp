@@ -85,7 +85,8 @@ TEST(FastDeliverables, TamberinGivesTheFastKernelsBitsCloseToTheReferenceBuild) 
         Call(Deliverable::kTamberinLimited, shape.h, shape.w, src, &message);
     const std::vector<double> reference =
         Call(Deliverable::kTamberinReference, shape.h, shape.w, src, &message);
-    std::vector<double> kernel(src.size()), kernel_limited(src.size()), reference_limited(src.size());
+    std::vector<double> kernel(src.size()), kernel_limited(src.size()),
+        reference_limited(src.size());
     BestPath().strandol(src.data(), kernel.data(), n, false);
     BestPath().strandol(src.data(), kernel_limited.data(), n, true);
     reference_kernels::StrandolReference(src.data(), reference_limited.data(),

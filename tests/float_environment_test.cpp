@@ -133,7 +133,7 @@ std::vector<double> Srgb(int size, uint64_t seed) {
 }
 
 std::vector<double> Lab(int size, uint64_t seed) {
-  const double specials[] = {kNaN, 0x1p-1074, -1e-310, 0.0, 7.9996247999999985,
+  const double specials[] = {kNaN, 0x1p-1074, -1e-310, 0.0,  7.9996247999999985,
                              kInf, -kInf,     1e200,   -1e-5};
   double_bits::Random random{seed};
   std::vector<double> planes(3 * size_t(size));
@@ -147,10 +147,10 @@ std::vector<double> Lab(int size, uint64_t seed) {
 
 struct CallCase {
   const char* name;
-  bool forward;          // Vorlisk, else Tamberin
+  bool forward;  // Vorlisk, else Tamberin
   std::vector<int> dims;
   std::vector<double> data;
-  const char* message;   // "" for a successful call
+  const char* message;  // "" for a successful call
 };
 
 std::vector<CallCase> Cases() {
@@ -165,7 +165,7 @@ std::vector<CallCase> Cases() {
   // unlimited output subnormal or tiny; inf - inf (invalid) and cubes and
   // sums beyond the range of doubles (overflow), which raise exceptions.
   // Enough of them for the vector path.
-  const double steps[][3] = {{-1e-310, 0, 0}, {1e-305, 0, 0}, {-1e-305, 0, 0},
+  const double steps[][3] = {{-1e-310, 0, 0},  {1e-305, 0, 0}, {-1e-305, 0, 0},
                              {kInf, -kInf, 0}, {1e200, 0, 0},  {0, 1e308, -1e308}};
   const int kSteps = 40;
   std::vector<double> showing(3 * kSteps);
@@ -175,12 +175,18 @@ std::vector<CallCase> Cases() {
   return {
       {"Vorlisk, small", true, {kSmall, 3}, Srgb(kSmall, 1), ""},
       {"Vorlisk, large", true, {kLarge, 1, 3}, Srgb(kLarge, 2), ""},
-      {"Vorlisk, out of range at the last pixel", true, {kLarge, 1, 3}, out_of_range,
+      {"Vorlisk, out of range at the last pixel",
+       true,
+       {kLarge, 1, 3},
+       out_of_range,
        "sRGB input image has to be in the interval [0 1].\n"},
       {"Tamberin, small", false, {kSmall, 3}, Lab(kSmall, 4), ""},
       {"Tamberin, large", false, {kLarge, 1, 3}, Lab(kLarge, 5), ""},
       {"Tamberin, subnormal and exceptional steps", false, {kSteps, 3}, showing, ""},
-      {"Tamberin, wrong shape", false, {12, 4}, Lab(16, 6),
+      {"Tamberin, wrong shape",
+       false,
+       {12, 4},
+       Lab(16, 6),
        "Lab input image has to be a [H, W, 3] matrix or a [H*W 3] matrix.\n"},
   };
 }

@@ -52,10 +52,9 @@ TEST_P(GatewayTest, ArgumentCountOtherThanOneIsRejectedFirst) {
 }
 
 TEST_P(GatewayTest, EveryClassButDoubleIsRejected) {
-  const int classes[] = {kSingleClass, kInt8Class,  kUint8Class,   kInt16Class,
-                         kUint16Class, kInt32Class, kUint32Class,  kInt64Class,
-                         kUint64Class, kLogicalClass, kCharClass,  kCellClass,
-                         kStructClass, kFunctionClass};
+  const int classes[] = {kSingleClass, kInt8Class,   kUint8Class,  kInt16Class,   kUint16Class,
+                         kInt32Class,  kUint32Class, kInt64Class,  kUint64Class,  kLogicalClass,
+                         kCharClass,   kCellClass,   kStructClass, kFunctionClass};
   for (int class_id : classes) {
     SCOPED_TRACE("class " + std::to_string(class_id));
     // A valid image shape, and a wrong one: the class test comes first.
@@ -77,7 +76,14 @@ TEST_P(GatewayTest, SparseStorageIsRejectedAfterTheClassTest) {
 
 TEST_P(GatewayTest, ShapesOtherThanImagesAndPixelListsAreRejected) {
   const std::vector<std::vector<int>> shapes = {
-      {3, 5}, {4, 4}, {6, 1}, {2, 4, 4}, {2, 4, 1, 3}, {2, 2, 3, 2}, {1, 1, 1, 3}, {0, 0},
+      {3, 5},
+      {4, 4},
+      {6, 1},
+      {2, 4, 4},
+      {2, 4, 1, 3},
+      {2, 2, 3, 2},
+      {1, 1, 1, 3},
+      {0, 0},
       // Empty, although the other dimensions' product overflows 64 bits.
       {2147483647, 2147483647, 2147483647, 0}};
   for (const auto& dims : shapes) {
@@ -88,9 +94,16 @@ TEST_P(GatewayTest, ShapesOtherThanImagesAndPixelListsAreRejected) {
 }
 
 TEST_P(GatewayTest, ImagesAndPixelListsGiveADoubleResultOfTheSameShape) {
-  const std::vector<std::vector<int>> shapes = {
-      {5, 3}, {3, 3}, {1, 3}, {0, 3}, {2, 4, 3}, {1, 1, 3}, {7, 1, 3}, {0, 5, 3},
-      {2147483647, 0, 3}, {0, 2147483647, 3}};
+  const std::vector<std::vector<int>> shapes = {{5, 3},
+                                                {3, 3},
+                                                {1, 3},
+                                                {0, 3},
+                                                {2, 4, 3},
+                                                {1, 1, 3},
+                                                {7, 1, 3},
+                                                {0, 5, 3},
+                                                {2147483647, 0, 3},
+                                                {0, 2147483647, 3}};
   for (const auto& dims : shapes) {
     SCOPED_TRACE(::testing::PrintToString(dims));
     const std::vector<double> data = Filler(Product(dims));
@@ -107,9 +120,7 @@ TEST_P(GatewayTest, ImagesAndPixelListsGiveADoubleResultOfTheSameShape) {
     EXPECT_FALSE(mxIsSparse(outcome.result.get()));
     // The input is only read.
     EXPECT_EQ(Data(input.get()), data);
-    if (!data.empty()) {
-      EXPECT_NE(Data(outcome.result.get()), data);
-    }
+    if (!data.empty()) { EXPECT_NE(Data(outcome.result.get()), data); }
   }
 }
 

@@ -91,9 +91,7 @@ TEST(VorliskTest, CompandingThresholdTakesTheLinearSegment) {
   // A green value whose Y (0.7152 times its linear value) is exactly the
   // threshold: search the doubles around the analytic solution.
   const double epsilon = 0.00885645168;
-  auto luminance = [](double green) {
-    return 0.7152 * pow((green + 0.055) / 1.055, 2.4);
-  };
+  auto luminance = [](double green) { return 0.7152 * pow((green + 0.055) / 1.055, 2.4); };
   double green = 1.055 * pow(epsilon / 0.7152, 1 / 2.4) - 0.055;
   for (int step = 0; step < 100000 && luminance(green) != epsilon; ++step) {
     green = nextafter(green, luminance(green) < epsilon ? 1.0 : 0.0);
@@ -176,9 +174,9 @@ TEST(VorliskTest, AgreesWithTheFormulasAcrossTheCube) {
 
 TEST(VorliskTest, AnImageIsConvertedPixelByPixel) {
   // A 2 x 2 image, planar and column-major, against its pixels one by one.
-  const std::vector<double> planar = {0.1, 0.2, 0.3, 0.4,   // R
-                                      0.5, 0.6, 0.7, 0.8,   // G
-                                      0.9, 1.0, 0.0, 0.05}; // B
+  const std::vector<double> planar = {0.1, 0.2, 0.3, 0.4,    // R
+                                      0.5, 0.6, 0.7, 0.8,    // G
+                                      0.9, 1.0, 0.0, 0.05};  // B
   Array image = MakeDouble({2, 2, 3}, planar);
   Outcome outcome = Call(Deliverable::kVorlisk, {image.get()});
   ASSERT_FALSE(outcome.failed) << outcome.message;

@@ -14,8 +14,7 @@ int64_t RuvelloReference(const double* src, double* dst, int32_t H, int32_t W) {
   return Ruvello<PlatformPow>(src, dst, H, W);
 }
 
-int64_t StrandolReference(const double* src, double* dst, int32_t H, int32_t W,
-                          bool limit_output) {
+int64_t StrandolReference(const double* src, double* dst, int32_t H, int32_t W, bool limit_output) {
   return Strandol<PlatformPow>(src, dst, H, W, limit_output);
 }
 

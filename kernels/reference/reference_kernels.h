@@ -33,17 +33,14 @@ using namespace conversion_constants;
 template <PowFunction Pow>
 inline double Linearise(double c) {
   if (c <= kTransferThreshold) return c / kTransferLinearDivisor;
-  return Pow((c + kTransferOffset) / kTransferDivisor,
-             kTransferExponent);
+  return Pow((c + kTransferOffset) / kTransferDivisor, kTransferExponent);
 }
 
 // The CIE companding function; the cube root is taken with pow and the
 // double nearest 1/3. A NaN takes the power branch.
 template <PowFunction Pow>
 inline double Compand(double t) {
-  if (t <= kCompandingEpsilon) {
-    return kCompandingSlope * t + kCompandingOffset;
-  }
+  if (t <= kCompandingEpsilon) { return kCompandingSlope * t + kCompandingOffset; }
   return Pow(t, kCubeRootExponent);
 }
 
@@ -92,8 +89,7 @@ inline double Decompand(double s, double threshold) {
 template <PowFunction Pow>
 inline double Encode(double v) {
   if (v <= kEncodingThreshold) return v * kEncodingLinearFactor;
-  return Pow(v, kEncodingExponent) * kEncodingScale -
-         kEncodingOffset;
+  return Pow(v, kEncodingExponent) * kEncodingScale - kEncodingOffset;
 }
 
 // Limits to [0, 1]; a NaN is left unchanged.
@@ -138,8 +134,7 @@ int64_t Strandol(const double* src, double* dst, int32_t H, int32_t W, bool limi
 
 // The two kernels with the platform's pow (reference_kernels.cpp).
 int64_t RuvelloReference(const double* src, double* dst, int32_t H, int32_t W);
-int64_t StrandolReference(const double* src, double* dst, int32_t H, int32_t W,
-                          bool limit_output);
+int64_t StrandolReference(const double* src, double* dst, int32_t H, int32_t W, bool limit_output);
 
 }  // namespace reference_kernels
 

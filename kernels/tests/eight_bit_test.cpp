@@ -31,8 +31,8 @@ namespace {
 using double_bits::BitsOf;
 using double_bits::Random;
 using double_bits::Step;
-using fast_kernels::kEightBitLinearised;
 using fast_kernels::kEightBitLevels;
+using fast_kernels::kEightBitLinearised;
 using fast_kernels::KernelPath;
 
 // The fast kernels' own powers as the reference kernels' power function: the

@@ -160,7 +160,8 @@ TEST_P(FastKernelsOnPath, RuvelloStopsAtFirstBadPixelAfterWritingEveryEarlierOne
       RunFast(Kernel::kRuvello, Path::kScalar, pixels.Planar(), &expected);
       std::vector<double> dst(src.size(), -12345.0);
       const int64_t converted = GetParam().ruvello(src.data(), dst.data(), n);
-      SCOPED_TRACE("bad pixel " + std::to_string(position) + ", channel " + std::to_string(channel));
+      SCOPED_TRACE("bad pixel " + std::to_string(position) + ", channel " +
+                   std::to_string(channel));
       ASSERT_EQ(converted, position);
       for (int64_t i = 0; i < n; ++i) {
         for (int k = 0; k < 3; ++k) {
@@ -183,7 +184,8 @@ INSTANTIATE_FOR_EACH_PATH(FastKernelsOnPath, fast_kernels::kKernelPaths);
 TEST(FastKernels, CompandingThresholdIsThePowerOfEpsilon) {
   const double epsilon = conversion_constants::kInverseEpsilon;
   double root = 0;
-  fixed_powers::PowerPathOf(cpu_path::Path::kScalar).apply(fixed_powers::FixedPower::kCompand, &epsilon, &root, 1);
+  fixed_powers::PowerPathOf(cpu_path::Path::kScalar)
+      .apply(fixed_powers::FixedPower::kCompand, &epsilon, &root, 1);
   EXPECT_EQ(root, conversion_constants::kCompandingThreshold);
 }
 

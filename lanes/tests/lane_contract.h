@@ -50,12 +50,12 @@ enum class Operation {
   kShiftLeft1,
   kShiftLeft52,
   kShiftLeft63,
-  kGather,               // table[a]
-  kGatherPairHigh,       // pairs[2 a]
-  kGatherPairLow,        // pairs[2 a + 1]
-  kGatherRecordFirst,    // records[kRecordDoubles a]
-  kGatherRecordSecond,   // records[kRecordDoubles a + 1]
-  kGatherRecordThird,    // records[kRecordDoubles a + 2]
+  kGather,              // table[a]
+  kGatherPairHigh,      // pairs[2 a]
+  kGatherPairLow,       // pairs[2 a + 1]
+  kGatherRecordFirst,   // records[kRecordDoubles a]
+  kGatherRecordSecond,  // records[kRecordDoubles a + 1]
+  kGatherRecordThird,   // records[kRecordDoubles a + 2]
 };
 
 // n lanes of each operand (n a multiple of the registers' width) and the
@@ -85,8 +85,8 @@ using PackOnePixelFunction = bool (*)(const double three[3], double* packed, dou
 
 struct LaneContractPath {
   cpu_path::Path path;
-  const char* name;  // the instruction set's name in the list
-  int width;         // the lane type's kWidth
+  const char* name;            // the instruction set's name in the list
+  int width;                   // the lane type's kWidth
   ApplyFunction apply;         // the lane type
   ApplyFunction apply_triple;  // three registers of it (3 width lanes)
   LoadFirstFunction load_first;

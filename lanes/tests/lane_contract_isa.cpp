@@ -45,8 +45,8 @@ bool Apply(Operation operation, const Operands& in, double* out) {
     for (int64_t j = 0; j < in.n; ++j) {
       uint64_t bits;
       __builtin_memcpy(&bits, &in.a[j], sizeof bits);
-      R::Store(out + j * R::kWidth, operation == Operation::kSplat ? L::Splat(in.a[j])
-                                                                   : AsDoubles(L::SplatBits(bits)));
+      R::Store(out + j * R::kWidth,
+               operation == Operation::kSplat ? L::Splat(in.a[j]) : AsDoubles(L::SplatBits(bits)));
     }
     return true;
   }
@@ -64,8 +64,7 @@ bool Apply(Operation operation, const Operands& in, double* out) {
     D unused;
     switch (operation) {
       case Operation::kSplat:
-      case Operation::kSplatBits:
-        break;
+      case Operation::kSplatBits: break;
       case Operation::kLoadStore: r = AsDoubles(AsBits(a)); break;
       case Operation::kAdd: r = a + b; break;
       case Operation::kSubtract: r = a - b; break;
@@ -104,9 +103,7 @@ bool Apply(Operation operation, const Operands& in, double* out) {
       case Operation::kGatherPairHigh: GatherPair(in.pairs, x, &r, &unused); break;
       case Operation::kGatherPairLow: GatherPair(in.pairs, x, &unused, &r); break;
       case Operation::kGatherRecordFirst: GatherRecord(in.records, x, &r, &unused, &unused); break;
-      case Operation::kGatherRecordSecond:
-        GatherRecord(in.records, x, &unused, &r, &unused);
-        break;
+      case Operation::kGatherRecordSecond: GatherRecord(in.records, x, &unused, &r, &unused); break;
       case Operation::kGatherRecordThird: GatherRecord(in.records, x, &unused, &unused, &r); break;
     }
     R::Store(out + i, r);

@@ -54,15 +54,24 @@ std::vector<double> SpecialValues() {
       FromBits(0xFFF8000000000000ull),  // negative quiet NaN (x86-64's default NaN)
       FromBits(0xFFFC00000000ABCDull),  // negative quiet NaN with a payload
       FromBits(0x7FF4000000000001ull),  // signalling NaN
-      0.0, -0.0, INFINITY, -INFINITY,
-      0x1p-1074, -0x1p-1074,           // the smallest subnormal
-      0x0.fffffffffffffp-1022,         // the largest subnormal
-      0x1p-1022, -0x1p-1022,           // the smallest normal
-      1.0, -1.0,
-      0x1.fffffffffffffp+1023, -0x1.fffffffffffffp+1023,  // the largest double
-      0x1.0000000000001p+0,            // 1 + 2^-52, whose products round
-      0x1.fffffffffffffp-1,            // 1 - 2^-53
-      0.1, -3.7, 134217729.0,          // 2^27 + 1, Dekker's split
+      0.0,
+      -0.0,
+      INFINITY,
+      -INFINITY,
+      0x1p-1074,
+      -0x1p-1074,               // the smallest subnormal
+      0x0.fffffffffffffp-1022,  // the largest subnormal
+      0x1p-1022,
+      -0x1p-1022,  // the smallest normal
+      1.0,
+      -1.0,
+      0x1.fffffffffffffp+1023,
+      -0x1.fffffffffffffp+1023,  // the largest double
+      0x1.0000000000001p+0,      // 1 + 2^-52, whose products round
+      0x1.fffffffffffffp-1,      // 1 - 2^-53
+      0.1,
+      -3.7,
+      134217729.0,  // 2^27 + 1, Dekker's split
       1.5,
   };
 }
@@ -70,18 +79,45 @@ std::vector<double> SpecialValues() {
 // Operands of TwoProduct inside its range (lanes/lanes.h): zeros, and
 // magnitudes whose products and their errors stay normal.
 std::vector<double> ProductValues() {
-  return {0.0, -0.0, 1.0, -1.0, 0x1.0000000000001p+0, 0x1.fffffffffffffp-1, 0.1, -3.7,
-          0x1.5555555555555p-2, 134217729.0, 3.0, 0x1.8000000000001p+0,
-          0x1.fffffffffffffp+400, -0x1.0000000000001p-400, 0x1.6a09e667f3bcdp+300, -0x1p-300};
+  return {0.0,
+          -0.0,
+          1.0,
+          -1.0,
+          0x1.0000000000001p+0,
+          0x1.fffffffffffffp-1,
+          0.1,
+          -3.7,
+          0x1.5555555555555p-2,
+          134217729.0,
+          3.0,
+          0x1.8000000000001p+0,
+          0x1.fffffffffffffp+400,
+          -0x1.0000000000001p-400,
+          0x1.6a09e667f3bcdp+300,
+          -0x1p-300};
 }
 
 // Integer lanes: around 2^32, 2^52 (a double's exponent), 2^63 and 2^64.
 std::vector<uint64_t> IntegerValues() {
-  return {0, 1, 2, 3, 0x0000000080000000ull, 0x00000000FFFFFFFFull, 0x0000000100000000ull,
-          0x000FFFFFFFFFFFFFull, 0x0010000000000000ull, 0x3FF0000000000000ull,
-          0x4000000000000000ull, 0x7FFFFFFFFFFFFFFEull, 0x7FFFFFFFFFFFFFFFull,
-          0x8000000000000000ull, 0x8000000000000001ull, 0xFFFFFFFF00000000ull,
-          0xFFFFFFFFFFFFFFFEull, 0xFFFFFFFFFFFFFFFFull, 0x0123456789ABCDEFull,
+  return {0,
+          1,
+          2,
+          3,
+          0x0000000080000000ull,
+          0x00000000FFFFFFFFull,
+          0x0000000100000000ull,
+          0x000FFFFFFFFFFFFFull,
+          0x0010000000000000ull,
+          0x3FF0000000000000ull,
+          0x4000000000000000ull,
+          0x7FFFFFFFFFFFFFFEull,
+          0x7FFFFFFFFFFFFFFFull,
+          0x8000000000000000ull,
+          0x8000000000000001ull,
+          0xFFFFFFFF00000000ull,
+          0xFFFFFFFFFFFFFFFEull,
+          0xFFFFFFFFFFFFFFFFull,
+          0x0123456789ABCDEFull,
           0xFEDCBA9876543210ull};
 }
 
@@ -167,13 +203,14 @@ const OperandSet& MaskPatterns() {
   static const OperandSet set = [] {
     const std::vector<double> special = SpecialValues();
     const double yes[] = {-1.0, -INFINITY, -0x1p-1074, -0x1.fffffffffffffp+1023};
-    const double no[] = {1.0, FromBits(0x7FF8000000000000ull), 0.0, -0.0, INFINITY,
-                         FromBits(0xFFF8000000000000ull)};
+    const double no[] = {1.0,      FromBits(0x7FF8000000000000ull), 0.0, -0.0,
+                         INFINITY, FromBits(0xFFF8000000000000ull)};
     std::vector<bool> truth;
     for (bool all : {true, false}) truth.insert(truth.end(), kLongestRegister, all);
     for (int position = 0; position < kLongestRegister; ++position) {
       for (bool one : {true, false}) {
-        for (int lane = 0; lane < kLongestRegister; ++lane) truth.push_back((lane == position) == one);
+        for (int lane = 0; lane < kLongestRegister; ++lane)
+          truth.push_back((lane == position) == one);
       }
     }
     for (int pattern = 0; pattern < 256; ++pattern) {
@@ -216,7 +253,8 @@ class GuardedPage {
     void* p = mmap(nullptr, 3 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) std::abort();
     base_ = static_cast<char*>(p);
-    if (mprotect(base_, size_, PROT_NONE) != 0 || mprotect(base_ + 2 * size_, size_, PROT_NONE) != 0) {
+    if (mprotect(base_, size_, PROT_NONE) != 0 ||
+        mprotect(base_ + 2 * size_, size_, PROT_NONE) != 0) {
       std::abort();
     }
   }
@@ -367,16 +405,18 @@ const Case& CaseOf(Operation operation) {
 enum class Shape { kOne, kThree };
 const Shape kShapes[] = {Shape::kOne, Shape::kThree};
 
-const char* NameOf(Shape shape) { return shape == Shape::kOne ? "one register" : "three registers"; }
+const char* NameOf(Shape shape) {
+  return shape == Shape::kOne ? "one register" : "three registers";
+}
 
 // The results of one case on one path: false if the lane type lacks the
 // operation.
 bool Results(const LaneContractPath& path, Shape shape, const Case& c, std::vector<double>* out) {
   const OperandSet& set = c.operands();
   const Tables& tables = TheTables();
-  const lane_contract::Operands in{set.a.data(), set.b.data(), set.c.data(), set.size(),
-                                   tables.table.begin(), tables.pairs.begin(),
-                                   tables.records.begin()};
+  const lane_contract::Operands in{
+      set.a.data(),         set.b.data(),         set.c.data(),          set.size(),
+      tables.table.begin(), tables.pairs.begin(), tables.records.begin()};
   const int width = shape == Shape::kOne ? path.width : 3 * path.width;
   const bool splat = c.compare == Compare::kWholeRegister;
   out->assign(set.size() * (splat ? width : 1), FromBits(0x7FF8DEAD00000000ull));
@@ -427,9 +467,7 @@ TEST_P(LaneTypeOnPath, SameBitsAsScalarPath) {
       Differences differences{c, shape};
       for (int64_t k = 0; k < set.size(); ++k) {
         switch (c.compare) {
-          case Compare::kBits:
-            differences.CheckBits(k, got[k], expected[k]);
-            break;
+          case Compare::kBits: differences.CheckBits(k, got[k], expected[k]); break;
           case Compare::kNaNsEither:
             if (std::isnan(set.a[k]) && std::isnan(set.b[k])) {
               differences.Check(BitsOf(got[k]) == BitsOf(Quieted(set.a[k])) ||
@@ -456,8 +494,7 @@ TEST_P(LaneTypeOnPath, SameBitsAsScalarPath) {
             differences.CheckBits(k, got[k], answer ? 1.0 : 0.0);
             break;
           }
-          case Compare::kNoScalar:
-            break;
+          case Compare::kNoScalar: break;
         }
       }
       EXPECT_EQ(differences.count, 0) << c.name << " (" << NameOf(shape) << ")";
@@ -523,9 +560,9 @@ TEST_P(LaneTypeOnPath, ProductsAreThoseOfOneFusedOperation) {
     for (int64_t k = 0; k < triples.size(); ++k) {
       const double expected = std::fma(triples.a[k], triples.b[k], triples.c[k]);
       // Which NaN comes back is the processor's.
-      sum_differences.Check(std::isnan(expected) ? std::isnan(sums[k])
-                                                 : BitsOf(sums[k]) == BitsOf(expected),
-                            k, sums[k], expected);
+      sum_differences.Check(
+          std::isnan(expected) ? std::isnan(sums[k]) : BitsOf(sums[k]) == BitsOf(expected), k,
+          sums[k], expected);
     }
     EXPECT_EQ(sum_differences.count, 0) << NameOf(shape);
   }

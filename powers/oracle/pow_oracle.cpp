@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "cpu/cpu_path.h"
-#include "powers/tables/record_tables.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_paths.h"
+#include "powers/tables/record_tables.h"
 #include "tests/support/correctly_rounded_pow.h"
 
 namespace {
@@ -120,8 +120,8 @@ std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
     case FixedPower::kLinearise:
       AddNeighbours(out, (0.03928 + 0.055) / 1.055, kSide);
       AddNeighbours(out, std::ldexp(1.0, 426) * 1.6, kSide);  // overflow boundary
-      AddNeighbours(out, 2.1e-128, kSide);   // results leave the normal range
-      AddNeighbours(out, 1.9e-135, kSide);   // results near the smallest subnormal
+      AddNeighbours(out, 2.1e-128, kSide);                    // results leave the normal range
+      AddNeighbours(out, 1.9e-135, kSide);                    // results near the smallest subnormal
       break;
     case FixedPower::kCompand:
       AddNeighbours(out, 0.00885645168, kSide);
@@ -130,9 +130,9 @@ std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
     case FixedPower::kDecompand:
       AddNeighbours(out, 0.20689303442296383, kSide);
       AddNeighbours(out, 5.643803094122362e102, kSide);  // overflow boundary
-      AddNeighbours(out, 2.8e-103, kSide);  // results leave the normal range
-      AddNeighbours(out, 2.6e-108, kSide);  // results near the smallest subnormal
-      AddNeighbours(out, 0x1p-300, kSide);  // the ends of the direct cube's range
+      AddNeighbours(out, 2.8e-103, kSide);               // results leave the normal range
+      AddNeighbours(out, 2.6e-108, kSide);               // results near the smallest subnormal
+      AddNeighbours(out, 0x1p-300, kSide);               // the ends of the direct cube's range
       AddNeighbours(out, 0x1p300, kSide);
       break;
     case FixedPower::kEncode:
@@ -166,8 +166,9 @@ std::vector<double> EdgeSet(FixedPower power, int64_t count, uint64_t seed) {
     out.push_back(UniformBits(random, 0x1p-1074, 1.7976931348623157e308));
   }
   for (int64_t i = 0; i < count / 4; ++i) out.push_back(random.Uniform(0.5, 2.0));
-  const double specials[] = {0.0, -0.0, INFINITY, -INFINITY, NAN, -NAN, 0x1p-1074,
-                             0x1p-1022, 1.7976931348623157e308, -1.0, -0x1p-1074};
+  const double specials[] = {
+      0.0,  -0.0,      INFINITY, -INFINITY, NAN, -NAN, 0x1p-1074, 0x1p-1022, 1.7976931348623157e308,
+      -1.0, -0x1p-1074};
   for (double s : specials) out.push_back(s);
   return out;
 }
@@ -351,8 +352,8 @@ int main(int argc, char** argv) {
   for (const PowerInfo& info : kPowers) {
     for (int set = 0; set < 2; ++set) {
       uint64_t seed = 1234567 + 17 * static_cast<uint64_t>(info.power) + set;
-      std::vector<double> args = set == 0 ? DomainSet(info.power, count, seed)
-                                          : EdgeSet(info.power, count / 10, seed);
+      std::vector<double> args =
+          set == 0 ? DomainSet(info.power, count, seed) : EdgeSet(info.power, count / 10, seed);
       std::vector<Tally> tallies;
       Measure(info, args, paths, threads, &tallies);
       for (size_t p = 0; p < paths.size(); ++p) {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "cpu/cpu_path.h"
-#include "powers/tables/record_tables.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_paths.h"
+#include "powers/tables/record_tables.h"
 #include "tests/support/double_bits.h"
 #include "tests/support/each_path.h"
 
@@ -45,10 +45,20 @@ std::vector<double> Arguments() {
   std::vector<double> args;
   Random random{42};
   for (int i = 0; i < 400000; ++i) args.push_back(FromBits(random.Next()));
-  for (int i = 0; i < 400000; ++i) args.push_back(static_cast<double>(random.Next() >> 11) * 0x1p-52);
-  const double centres[] = {1.0, (0.03928 + 0.055) / 1.055, 0.00885645168, 0.20689303442296383,
-                            0.0031308, 0x1p-1022, 5.643803094122362e102, 1.7976931348623157e308,
-                            0x1p-400, 0x1p400, 0x1p-300, 0x1p300,
+  for (int i = 0; i < 400000; ++i)
+    args.push_back(static_cast<double>(random.Next() >> 11) * 0x1p-52);
+  const double centres[] = {1.0,
+                            (0.03928 + 0.055) / 1.055,
+                            0.00885645168,
+                            0.20689303442296383,
+                            0.0031308,
+                            0x1p-1022,
+                            5.643803094122362e102,
+                            1.7976931348623157e308,
+                            0x1p-400,
+                            0x1p400,
+                            0x1p-300,
+                            0x1p300,
                             fixed_powers::LineariseRecords::kDomainStart,
                             fixed_powers::LineariseRecords::kDomainEnd,
                             fixed_powers::CompandRecords::kDomainStart,
@@ -77,14 +87,15 @@ TEST_P(PowersOnPath, SameBitsAsScalarPath) {
   const int64_t n = static_cast<int64_t>(args.size());
   for (FixedPower power : kAllPowers) {
     std::vector<double> expected(n), got(n);
-    fixed_powers::PowerPathOf(cpu_path::Path::kScalar).apply(power, args.data(), expected.data(), n);
+    fixed_powers::PowerPathOf(cpu_path::Path::kScalar)
+        .apply(power, args.data(), expected.data(), n);
     Apply(power, args.data(), got.data(), n);
     int64_t differing = 0;
     for (int64_t i = 0; i < n; ++i) {
       if (BitsOf(got[i]) != BitsOf(expected[i])) {
         if (++differing <= 5) {
-          ADD_FAILURE() << "power " << static_cast<int>(power) << " at " << std::hexfloat
-                        << args[i] << ": " << got[i] << " vs scalar " << expected[i];
+          ADD_FAILURE() << "power " << static_cast<int>(power) << " at " << std::hexfloat << args[i]
+                        << ": " << got[i] << " vs scalar " << expected[i];
         }
       }
     }
@@ -100,20 +111,34 @@ TEST_P(PowersOnPath, SpecialValuesAndExactResults) {
   };
   const double inf = INFINITY;
   const Case cases[] = {
-      {FixedPower::kLinearise, 1.0, 1.0},         {FixedPower::kLinearise, 0.0, 0.0},
-      {FixedPower::kLinearise, -0.0, 0.0},        {FixedPower::kLinearise, inf, inf},
-      {FixedPower::kLinearise, -inf, inf},        {FixedPower::kLinearise, -0.5, NAN},
-      {FixedPower::kLinearise, NAN, NAN},         {FixedPower::kLinearise, 1e300, inf},
-      {FixedPower::kLinearise, 1e-300, 0.0},      {FixedPower::kCompand, 1.0, 1.0},
-      {FixedPower::kCompand, 0.0, 0.0},    {FixedPower::kCompand, inf, inf},
-      {FixedPower::kCompand, -8.0, NAN},   {FixedPower::kCompand, NAN, NAN},
-      {FixedPower::kEncode, 1.0, 1.0},        {FixedPower::kEncode, inf, inf},
-      {FixedPower::kEncode, NAN, NAN},        {FixedPower::kEncode, -1.0, NAN},
-      {FixedPower::kDecompand, 3.0, 27.0},          {FixedPower::kDecompand, -2.0, -8.0},
-      {FixedPower::kDecompand, 0.5, 0.125},         {FixedPower::kDecompand, -0.0, -0.0},
-      {FixedPower::kDecompand, inf, inf},           {FixedPower::kDecompand, -inf, -inf},
-      {FixedPower::kDecompand, 1e103, inf},         {FixedPower::kDecompand, NAN, NAN},
-      {FixedPower::kDecompand, 0x1p-358, 0x1p-1074}, {FixedPower::kDecompand, 0x1p-400, 0.0},
+      {FixedPower::kLinearise, 1.0, 1.0},
+      {FixedPower::kLinearise, 0.0, 0.0},
+      {FixedPower::kLinearise, -0.0, 0.0},
+      {FixedPower::kLinearise, inf, inf},
+      {FixedPower::kLinearise, -inf, inf},
+      {FixedPower::kLinearise, -0.5, NAN},
+      {FixedPower::kLinearise, NAN, NAN},
+      {FixedPower::kLinearise, 1e300, inf},
+      {FixedPower::kLinearise, 1e-300, 0.0},
+      {FixedPower::kCompand, 1.0, 1.0},
+      {FixedPower::kCompand, 0.0, 0.0},
+      {FixedPower::kCompand, inf, inf},
+      {FixedPower::kCompand, -8.0, NAN},
+      {FixedPower::kCompand, NAN, NAN},
+      {FixedPower::kEncode, 1.0, 1.0},
+      {FixedPower::kEncode, inf, inf},
+      {FixedPower::kEncode, NAN, NAN},
+      {FixedPower::kEncode, -1.0, NAN},
+      {FixedPower::kDecompand, 3.0, 27.0},
+      {FixedPower::kDecompand, -2.0, -8.0},
+      {FixedPower::kDecompand, 0.5, 0.125},
+      {FixedPower::kDecompand, -0.0, -0.0},
+      {FixedPower::kDecompand, inf, inf},
+      {FixedPower::kDecompand, -inf, -inf},
+      {FixedPower::kDecompand, 1e103, inf},
+      {FixedPower::kDecompand, NAN, NAN},
+      {FixedPower::kDecompand, 0x1p-358, 0x1p-1074},
+      {FixedPower::kDecompand, 0x1p-400, 0.0},
   };
   for (const Case& c : cases) {
     double got = 0;
@@ -148,8 +173,8 @@ TEST_P(PowersOnPath, HardCasesAreCorrectlyRoundedOnEveryRoute) {
         for (int k = 0; k < n; ++k) xs[k] = k == at ? c.x : 0.5 + k / 64.0;
         Apply(c.power, xs, outs, n);
         ASSERT_EQ(BitsOf(outs[at]), BitsOf(c.expected))
-            << "power " << static_cast<int>(c.power) << " of " << std::hexfloat << c.x
-            << " at " << at << " of " << n << " gave " << outs[at] << ", not " << c.expected;
+            << "power " << static_cast<int>(c.power) << " of " << std::hexfloat << c.x << " at "
+            << at << " of " << n << " gave " << outs[at] << ", not " << c.expected;
       }
     }
   }

@@ -14,8 +14,8 @@
 #include "cpu/cpu_path.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_paths.h"
-#include "powers/tests/register_table_probe.h"
 #include "powers/tables/register_tables.h"
+#include "powers/tests/register_table_probe.h"
 #include "tests/support/double_bits.h"
 
 namespace {
@@ -35,7 +35,7 @@ Accepted RunFrontPhase(FixedPower power, std::vector<double> args) {
   std::vector<double> out(args.size());
   std::unique_ptr<bool[]> flags(new bool[args.size()]);
   register_table_probe::RunAvx512(power, args.data(), out.data(), flags.get(),
-                               static_cast<int64_t>(args.size()));
+                                  static_cast<int64_t>(args.size()));
   return Accepted{out, std::vector<bool>(flags.get(), flags.get() + args.size())};
 }
 
@@ -72,8 +72,8 @@ TEST_F(RegisterTablePhase, AcceptsNearlyAllOfTheKernelsArgumentsWithTheScalarPat
     }
     const Accepted front = RunFrontPhase(range.power, args);
     std::vector<double> scalar(args.size());
-    fixed_powers::PowerPathOf(cpu_path::Path::kScalar).apply(range.power, args.data(), scalar.data(),
-                                   static_cast<int64_t>(args.size()));
+    fixed_powers::PowerPathOf(cpu_path::Path::kScalar)
+        .apply(range.power, args.data(), scalar.data(), static_cast<int64_t>(args.size()));
     int64_t accepted = 0, differing = 0;
     for (size_t i = 0; i < args.size(); ++i) {
       if (!front.accepted[i]) continue;

@@ -1,6 +1,6 @@
 // Compiled with -mavx512f -mavx512dq (register_table_probe.h).
-#include "powers/tests/register_table_probe.h"
 #include "powers/register_table_phase_avx512.h"
+#include "powers/tests/register_table_probe.h"
 
 namespace register_table_probe {
 namespace {
@@ -28,8 +28,7 @@ void RunAvx512(fixed_powers::FixedPower power, const double* in, double* out, bo
       return Run<fixed_powers::CompandRecords>(in, out, accepted, n);
     case fixed_powers::FixedPower::kEncode:
       return Run<fixed_powers::EncodeRecords>(in, out, accepted, n);
-    case fixed_powers::FixedPower::kDecompand:
-      break;
+    case fixed_powers::FixedPower::kDecompand: break;
   }
 }
 

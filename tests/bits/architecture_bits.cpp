@@ -176,14 +176,23 @@ std::vector<std::vector<double>> PowerArguments() {
   double_bits::Random random{2024};
   for (int i = 0; i < 4096; ++i) args.push_back({FromBits(random.Next())});
   for (int i = 0; i < 4096; ++i) args.push_back({random.Unit()});
-  const double centres[] = {1.0, (0.03928 + 0.055) / 1.055, 0.00885645168, 0.20689303442296383,
-                            0.0031308, 0x1p-1022, 5.643803094122362e102, 1.7976931348623157e308,
-                            0x1p-400, 0x1p400, 0x1p-300, 0x1p300};
+  const double centres[] = {1.0,
+                            (0.03928 + 0.055) / 1.055,
+                            0.00885645168,
+                            0.20689303442296383,
+                            0.0031308,
+                            0x1p-1022,
+                            5.643803094122362e102,
+                            1.7976931348623157e308,
+                            0x1p-400,
+                            0x1p400,
+                            0x1p-300,
+                            0x1p300};
   for (double c : centres) {
     for (int k = -100; k <= 100; ++k) args.push_back({FromBits(BitsOf(c) + uint64_t(int64_t(k)))});
   }
-  const double specials[] = {0.0, -0.0, INFINITY, -INFINITY, NAN, -1.0, 0x1p-1074, 0x1p-358,
-                             3.0, -2.0, 0.5, 1e300, 1e-300, 1e103, -8.0};
+  const double specials[] = {0.0, -0.0, INFINITY, -INFINITY, NAN,    -1.0,  0x1p-1074, 0x1p-358,
+                             3.0, -2.0, 0.5,      1e300,     1e-300, 1e103, -8.0};
   for (double s : specials) args.push_back({s});
   return args;
 }
@@ -271,8 +280,7 @@ bool CompareSection(char kind, const Converter& converter, const Rows& section, 
     differing += Differing(kind, what.c_str(), prefix, got);
   }
   if (differing > 0) {
-    printf("%s: %c: %zu results differ from the x86-64 build's\n", converter.name, kind,
-           differing);
+    printf("%s: %c: %zu results differ from the x86-64 build's\n", converter.name, kind, differing);
     *status = 1;
   } else {
     printf("%s: %c: the x86-64 build's bits on %zu inputs, and in calls of 1 to %zu\n",
@@ -284,8 +292,8 @@ bool CompareSection(char kind, const Converter& converter, const Rows& section, 
 int Compare(const char* path) {
   std::ifstream record(path);
   if (!record) {
-    fprintf(stderr,
-            "cannot read %s: the x86-64 build writes it (cmake --build --preset default)\n", path);
+    fprintf(stderr, "cannot read %s: the x86-64 build writes it (cmake --build --preset default)\n",
+            path);
     return 1;
   }
   Rows rows[3];

@@ -104,8 +104,7 @@ TEST(ConcurrencyTest, FirstCallsOfTheProcessRaceAndGiveTheSerialResults) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       waiting.fetch_sub(1);
-      while (waiting.load() > 0) {
-      }
+      while (waiting.load() > 0) {}
       first[t] = RunJob(jobs[t][t % 2]);  // Vorlisk or Tamberin, as the first call
     });
   }

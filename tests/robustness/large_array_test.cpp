@@ -59,8 +59,8 @@ TEST(LargeArrayTest, TheHostReservesWithoutCommittingAndGuardsBothEnds) {
   EXPECT_DEATH(data[count] = 3, "");
   // The block ends at a page boundary, so it may start inside its first
   // page; the byte before that page is inaccessible.
-  char* first_page = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(data) / PageSize() *
-                                             PageSize());
+  char* first_page =
+      reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(data) / PageSize() * PageSize());
   EXPECT_DEATH(first_page[-1] = 3, "");
 }
 
@@ -111,9 +111,9 @@ struct StopRecord {
   int64_t n = 0;
   int64_t pixels = 0;  // pixels before the page: converted, if all is well
   bool stopped = false;
-  uintptr_t dst = 0;                      // the result's data address
-  std::vector<double> written;            // its first pixels, planar
-  std::vector<unsigned char> residency;   // its pages, from the one of dst[0]
+  uintptr_t dst = 0;                     // the result's data address
+  std::vector<double> written;           // its first pixels, planar
+  std::vector<unsigned char> residency;  // its pages, from the one of dst[0]
   size_t result_pages = 0;
   int mincore_status = -1;
 };
@@ -143,8 +143,8 @@ void OnFault(int, siginfo_t* info, void*) {
     const uintptr_t first = stop->dst / page * page;
     const size_t span = stop->dst - first + size_t(3 * stop->n) * sizeof(double);
     stop->result_pages = std::min((span + page - 1) / page, stop->residency.size());
-    stop->mincore_status = mincore(reinterpret_cast<void*>(first), stop->result_pages * page,
-                                   stop->residency.data());
+    stop->mincore_status =
+        mincore(reinterpret_cast<void*>(first), stop->result_pages * page, stop->residency.data());
   }
   // End the call as the host's error operation does; the host disposes of
   // the result. The fault is synchronous, inside the kernel, which holds no
@@ -157,8 +157,7 @@ void OnFault(int, siginfo_t* info, void*) {
 // after them in the first plane inaccessible and runs the call, which must
 // stop there.
 template <typename Value>
-StopRecord RunUntilInaccessiblePage(Deliverable plugin, const std::vector<int>& dims,
-                                    Value value) {
+StopRecord RunUntilInaccessiblePage(Deliverable plugin, const std::vector<int>& dims, Value value) {
   StopRecord stop;
   Array input = MakeArray(kDoubleClass, dims);
   if (input == nullptr) {
@@ -249,9 +248,7 @@ double LabValue(int64_t i, int k) {
 }
 
 // sRGB values in [0, 1], the ends and the transfer threshold included.
-double UnitValue(int64_t i, int k) {
-  return double((i * 7 + k * 13) % 101) / 100.0;
-}
+double UnitValue(int64_t i, int k) { return double((i * 7 + k * 13) % 101) / 100.0; }
 
 TEST(LargeArrayTest, ConversionWritesExactlyWhere64BitOffsetsSay) {
   struct Case {
@@ -326,9 +323,8 @@ TEST(LargeArrayTest, AMegapixelImageIsConvertedInFull) {
     const double* dst = mxGetPr(outcome.result.get());
     for (int64_t i = 0; i < n; ++i) {
       const lab_model::Pixel in{src[i], src[n + i], src[2 * n + i]};
-      const lab_model::Pixel expected = plugin == Deliverable::kVorlisk
-                                            ? lab_model::Forward(in)
-                                            : lab_model::Inverse(in, false);
+      const lab_model::Pixel expected =
+          plugin == Deliverable::kVorlisk ? lab_model::Forward(in) : lab_model::Inverse(in, false);
       const lab_model::Pixel out{dst[i], dst[n + i], dst[2 * n + i]};
       ASSERT_TRUE(lab_model::Close(out, expected)) << "pixel " << i;
     }

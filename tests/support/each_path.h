@@ -41,7 +41,7 @@ std::vector<Row> Rows(const Row* const (&rows)[kCount]) {
 }  // namespace each_path
 
 // Every path of the table, each test named after its path.
-#define INSTANTIATE_FOR_EACH_PATH(suite, table)                                         \
+#define INSTANTIATE_FOR_EACH_PATH(suite, table)                                               \
   INSTANTIATE_TEST_SUITE_P(AllPaths, suite, ::testing::ValuesIn(each_path::Rows(table.rows)), \
                            [](const auto& info) { return std::string(info.param.name); })
 

@@ -7,8 +7,8 @@
 namespace host_session {
 
 Array MakeArray(int class_id, const std::vector<int>& dims, bool complex) {
-  return Array(standin_CreateArray(class_id, static_cast<int>(dims.size()), dims.data(),
-                                   complex ? 1 : 0));
+  return Array(
+      standin_CreateArray(class_id, static_cast<int>(dims.size()), dims.data(), complex ? 1 : 0));
 }
 
 Array MakeDouble(const std::vector<int>& dims, const std::vector<double>& data) {
@@ -42,16 +42,11 @@ std::vector<double> Data(const mxArray* array) {
 
 const char* Name(Deliverable which) {
   switch (which) {
-    case Deliverable::kVorlisk:
-      return "Vorlisk";
-    case Deliverable::kTamberin:
-      return "Tamberin";
-    case Deliverable::kTamberinLimited:
-      return "TamberinLimited";
-    case Deliverable::kVorliskReference:
-      return "VorliskReference";
-    case Deliverable::kTamberinReference:
-      return "TamberinReference";
+    case Deliverable::kVorlisk: return "Vorlisk";
+    case Deliverable::kTamberin: return "Tamberin";
+    case Deliverable::kTamberinLimited: return "TamberinLimited";
+    case Deliverable::kVorliskReference: return "VorliskReference";
+    case Deliverable::kTamberinReference: return "TamberinReference";
   }
   return "?";
 }

@@ -144,11 +144,20 @@ inline const Specials& LabSpecials() {
   const double kappa_epsilon = 0.008856 * 903.3;
   // fy at the companding threshold: (L + 16) / 116 with L = 116 t - 16.
   const double l_at_threshold = 116 * 0.20689303442296383 - 16;
-  static const std::vector<double> lightness = {0.0, -0.0, 1e-310, 100.0, 50.0,
-                                                kappa_epsilon, Step(kappa_epsilon, 1),
-                                                Step(kappa_epsilon, -1), l_at_threshold,
-                                                Step(l_at_threshold, 1), 1e300, INFINITY,
-                                                -INFINITY, NAN};
+  static const std::vector<double> lightness = {0.0,
+                                                -0.0,
+                                                1e-310,
+                                                100.0,
+                                                50.0,
+                                                kappa_epsilon,
+                                                Step(kappa_epsilon, 1),
+                                                Step(kappa_epsilon, -1),
+                                                l_at_threshold,
+                                                Step(l_at_threshold, 1),
+                                                1e300,
+                                                INFINITY,
+                                                -INFINITY,
+                                                NAN};
   static const std::vector<double> chroma = {0.0,   60.0,     -60.0,     1e-300,
                                              1e200, INFINITY, -INFINITY, NAN};
   static const Specials specials{lightness, chroma, chroma};

@@ -43,15 +43,13 @@ typedef enum {
 // committed (an array may be far larger than memory as long as little of it
 // is written) and, on Linux and macOS, lies between two inaccessible pages:
 // its last byte is the one right before the trailing page, and it starts
-// inside the page that follows the leading one. Returns null when memory runs out outside a call (in
-// a call, running out ends the call as the host does).
-STANDIN_API mxArray* standin_CreateArray(int class_id, int ndim, const int* dims,
-                                         int complexity);
+// inside the page that follows the leading one. Returns null when memory runs out outside a call
+// (in a call, running out ends the call as the host does).
+STANDIN_API mxArray* standin_CreateArray(int class_id, int ndim, const int* dims, int complexity);
 
 // A sparse m x n double (or logical) matrix with room for nzmax nonzeros,
 // all zero. Its real data block holds nzmax values, not m * n.
-STANDIN_API mxArray* standin_CreateSparse(int m, int n, int nzmax, int complexity,
-                                          int logical);
+STANDIN_API mxArray* standin_CreateSparse(int m, int n, int nzmax, int complexity, int logical);
 
 STANDIN_API void mxDestroyArray(mxArray* array);
 STANDIN_API int mxGetClassID(const mxArray* array);
@@ -77,7 +75,8 @@ STANDIN_API void standin_EndCall(int failed, mxArray** plhs, int slots);
 #if defined(__GNUC__)
 __attribute__((noreturn))
 #endif
-STANDIN_API void standin_FailCall(const char* message);
+STANDIN_API void
+standin_FailCall(const char* message);
 
 // The message of the last failed call on this thread ("" if none).
 STANDIN_API const char* standin_LastErrorMessage(void);
