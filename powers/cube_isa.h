@@ -11,7 +11,6 @@
 #include "powers/double_double_isa.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_route_isa.h"
-#include "powers/register_tables_isa.h"
 
 namespace fixed_powers {
 namespace {

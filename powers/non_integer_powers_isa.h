@@ -2,7 +2,7 @@
 // (contract in fixed_powers.h), written once over a lane type L, each as
 // phases named after their method:
 //   - on AVX-512, register tables (register_table_phase_avx512.h), in front
-//     of the rest where a lane type has them (register_tables_isa.h);
+//     of the rest where a lane type has them (power_route_isa.h);
 //   - records (record_phase_isa.h): the phase over the binades the colour
 //     kernels meet, which accepts a lane only when its rounding test proves
 //     the result correctly rounded;
@@ -22,7 +22,6 @@
 #include "powers/log_exp_phase_isa.h"
 #include "powers/power_route_isa.h"
 #include "powers/record_phase_isa.h"
-#include "powers/register_tables_isa.h"
 #include "powers/series_phase_isa.h"
 #include "powers/tables/record_tables.h"
 

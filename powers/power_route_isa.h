@@ -14,7 +14,10 @@
 //       out of line: the rare case;
 //   template <class L> using RegisterTablePhase = RegisterTables<L, ...>;
 //       its register-table phase, in front of the fast path, where a lane
-//       type has one (register_tables_isa.h).
+//       type has one: the hook below, which only the AVX-512 lane types
+//       fill (register_table_phase_avx512.h); its
+//         static M Accepted(D x, D* result)
+//       returns the lanes whose *result it proves correctly rounded.
 //
 // The routes, by the lane type of the call:
 //   - one register: the register-table phase, else the fast path; a register with a
@@ -35,10 +38,20 @@
 #include "lanes/inlining.h"
 #include "lanes/lanes_triple.h"
 #include "powers/fixed_powers.h"
-#include "powers/register_tables_isa.h"
 
 namespace fixed_powers {
 namespace {
+
+// The register-table phase of the power of the records `Records` on lane
+// type L, and the cube's on any lane type: none, but where a lane type
+// specialises RegisterTables.
+template <class L, class Records>
+struct RegisterTables {
+  static constexpr bool kExists = false;
+};
+struct NoRegisterTables {
+  static constexpr bool kExists = false;
+};
 
 template <class L, class P>
 struct PowerRoute {
@@ -62,26 +75,24 @@ struct PowerRoute {
   }
 };
 
-// The three registers' rare case, out of line; the results through memory.
+// The three registers' rare case, out of line, by value: the inline path's
+// result, were it passed by address, would have to live in memory. Behind a
+// register-table phase, whose results `front` holds, only the registers
+// with a lane it did not accept.
 template <class L, class P>
-COLOUR_OUT_OF_LINE void EachOfThree(typename L::D a, typename L::D b, typename L::D c,
-                                    typename L::D* a_out, typename L::D* b_out,
-                                    typename L::D* c_out) {
-  *a_out = P::template Each<L>(a);
-  *b_out = P::template Each<L>(b);
-  *c_out = P::template Each<L>(c);
+COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachOfThree(
+    typename lanes_triple::Lanes<L>::D x) {
+  return {P::template Each<L>(x.a), P::template Each<L>(x.b), P::template Each<L>(x.c)};
 }
 
-// Behind a register-table phase, whose results are already stored: only the
-// registers with a lane it did not accept.
 template <class L, class P>
-COLOUR_OUT_OF_LINE void EachRejectedOfThree(typename lanes_triple::Lanes<L>::M accepted,
-                                            typename L::D a, typename L::D b, typename L::D c,
-                                            typename L::D* a_out, typename L::D* b_out,
-                                            typename L::D* c_out) {
-  if (!All(accepted.a)) *a_out = P::template Each<L>(a);
-  if (!All(accepted.b)) *b_out = P::template Each<L>(b);
-  if (!All(accepted.c)) *c_out = P::template Each<L>(c);
+COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachRejectedOfThree(
+    typename lanes_triple::Lanes<L>::M accepted, typename lanes_triple::Lanes<L>::D x,
+    typename lanes_triple::Lanes<L>::D front) {
+  if (!All(accepted.a)) front.a = P::template Each<L>(x.a);
+  if (!All(accepted.b)) front.b = P::template Each<L>(x.b);
+  if (!All(accepted.c)) front.c = P::template Each<L>(x.c);
+  return front;
 }
 
 template <class L, class P>
@@ -95,23 +106,11 @@ struct PowerRoute<lanes_triple::Lanes<L>, P> {
     if constexpr (Tables::kExists) {
       const typename Three::M accepted = Tables::Accepted(x, &y);
       if (__builtin_expect(All(accepted), 1)) return y;
-      return Rejected(accepted, x, y);
+      return EachRejectedOfThree<L, P>(accepted, x, y);
     } else {
       if (P::template Fast<Three>(x, &y)) return y;
-      return Rare(x);
+      return EachOfThree<L, P>(x);
     }
-  }
-
-  // The rare results in variables of their own: were the inline path's
-  // result passed by address, it would have to live in memory.
-  static D Rare(D x) {
-    D y;
-    EachOfThree<L, P>(x.a, x.b, x.c, &y.a, &y.b, &y.c);
-    return y;
-  }
-  static D Rejected(typename Three::M accepted, D x, D front) {
-    EachRejectedOfThree<L, P>(accepted, x.a, x.b, x.c, &front.a, &front.b, &front.c);
-    return front;
   }
 };
 

@@ -1,7 +1,7 @@
 // The register-table phase of PowLinearise, PowCompand and PowEncode on
 // AVX-512: its tables are held in zmm registers, so nothing is looked up in
 // memory lane by lane. It stands in front of the record phase
-// (record_phase_isa.h; through the hook of register_tables_isa.h), for one
+// (record_phase_isa.h; through the hook of power_route_isa.h), for one
 // register and for the three registers of the three-channel lane type; a
 // register with a lane it does not accept takes the other phases
 // (non_integer_powers_isa.h) as a whole.
@@ -31,8 +31,8 @@
 // in both.
 //
 // The tables come into registers once per call (Tables::Load), so code that
-// inlines the phase into a loop can keep them there; the phase keeps nothing
-// in memory of its own. (With three registers at once, the 16 table
+// inlines the phase into a loop (always: lanes/inlining.h) can keep them
+// there; the phase keeps nothing in memory of its own. (With three registers at once, the 16 table
 // registers and three chains' values do not all fit in the 32 zmm
 // registers: the compiler spills some of them in the routes of
 // power_route_isa.h.)
@@ -47,13 +47,9 @@
 #include "lanes/lanes_avx512.h"
 #include "lanes/lanes_triple.h"
 #include "powers/double_double_isa.h"
-#include "powers/register_tables_isa.h"
+#include "powers/power_route_isa.h"
 #include "powers/tables/record_tables.h"
 #include "powers/tables/register_tables.h"
-
-// The phase's functions are always inlined into their caller (the routes of
-// power_route_isa.h, in a kernel's loop or the array loop): out of line, its
-// results and tables would pass through memory.
 
 namespace fixed_powers {
 namespace {
@@ -230,7 +226,7 @@ struct ConstantsOf<EncodeRecords> {
 
 }  // namespace register_table_phase
 
-// The hook (register_tables_isa.h): the AVX-512 register and the three registers of
+// The hook (power_route_isa.h): the AVX-512 register and the three registers of
 // the three-channel lane type (the one-pixel lane type runs its pixel in
 // one register, so it takes the first).
 template <class Records>
