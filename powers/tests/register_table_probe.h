@@ -1,5 +1,5 @@
 // The AVX-512 register-table phases of the non-integer powers alone
-// (register_table_pow_avx512.h), without the phases behind them, for the
+// (register_table_phase_avx512.h), without the phases behind them, for the
 // tests. Call only on a CPU with AVX-512 F and DQ.
 #ifndef POWERS_TESTS_REGISTER_TABLE_PROBE_H
 #define POWERS_TESTS_REGISTER_TABLE_PROBE_H
