@@ -34,12 +34,13 @@ cpu_path::Path LonePixelPath(cpu_path::Path best) {
   return best;
 }
 
-}  // namespace
-
+// The path of a call of n > 0 pixels.
 cpu_path::Path PathForCall(int64_t n) {
   const cpu_path::Path best = ChooseKernelPath();
   return n == 1 ? LonePixelPath(best) : best;
 }
+
+}  // namespace
 
 cpu_path::Path ChooseKernelPath() {
   int known = __atomic_load_n(&remembered_path_plus_one, __ATOMIC_RELAXED);

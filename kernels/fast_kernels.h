@@ -18,11 +18,6 @@
 
 namespace fast_kernels {
 
-// The path of a call of n > 0 pixels: the one ChooseKernelPath gives, or
-// for a lone pixel the narrowest of at least 3 lanes, whose register holds
-// all of its work (fast_kernels.cpp).
-cpu_path::Path PathForCall(int64_t n);
-
 // The one place that chooses a path: the best this CPU supports. The CPU is
 // asked on the first call of the process and the answer kept (the kernels'
 // only state between calls).

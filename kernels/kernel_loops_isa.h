@@ -62,6 +62,14 @@ COLOUR_INLINE void StoreResult(const Access& access, double* p, typename L::D v)
   access.Store(p, Select(v == v, v, AsDoubles(L::SplatBits(0x7FF8000000000000ull))));
 }
 
+template <class L, class Access>
+COLOUR_INLINE void StoreResults(const Access& access, double* const out[3],
+                                const typename lanes_triple::Lanes<L>::D& v) {
+  StoreResult<L>(access, out[0], v.a);
+  StoreResult<L>(access, out[1], v.b);
+  StoreResult<L>(access, out[2], v.c);
+}
+
 // The first of pixels [begin, end) with a component outside [0, 1] (NaN and
 // -0.0 are inside), or end.
 inline int64_t FirstOutOfRange(const double* src, int64_t n, int64_t begin, int64_t end) {
@@ -127,9 +135,7 @@ COLOUR_INLINE bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
   if (!from_table) linear = LinearisedPixels<L, Three>(c);
   D Ls, as, bs;
   RuvelloFromLinear<L, Three>(linear.a, linear.b, linear.c, &Ls, &as, &bs);
-  StoreResult<L>(access, p.out[0], Ls);
-  StoreResult<L>(access, p.out[1], as);
-  StoreResult<L>(access, p.out[2], bs);
+  StoreResults<L>(access, p.out, {Ls, as, bs});
   return true;
 }
 
@@ -172,14 +178,6 @@ int64_t Ruvello(const double* src, double* dst, int64_t n) {
     }
   }
   return i < n ? RuvelloUpToBadPixel<L>(src, dst, n, i, n - i, &tries) : n;
-}
-
-template <class L, class Access>
-COLOUR_INLINE void StoreResults(const Access& access, double* const out[3],
-                                const typename lanes_triple::Lanes<L>::D& v) {
-  StoreResult<L>(access, out[0], v.a);
-  StoreResult<L>(access, out[1], v.b);
-  StoreResult<L>(access, out[2], v.c);
 }
 
 template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>,

@@ -57,7 +57,7 @@ template <class L, class P>
 struct PowerRoute {
   using D = typename L::D;
 
-  static COLOUR_INLINE D WithoutFront(D x) {
+  static COLOUR_INLINE D WithoutRegisterTables(D x) {
     D y;
     if (P::template Fast<L>(x, &y)) return y;
     return P::template Each<L>(x);
@@ -70,14 +70,14 @@ struct PowerRoute {
       if (__builtin_expect(All(Tables::Accepted(x, &y)), 1)) return y;
       return P::template Each<L>(x);
     } else {
-      return WithoutFront(x);
+      return WithoutRegisterTables(x);
     }
   }
 };
 
 // The three registers' rare case, out of line, by value: the inline path's
 // result, were it passed by address, would have to live in memory. Behind a
-// register-table phase, whose results `front` holds, only the registers
+// register-table phase, whose results `tabled` holds, only the registers
 // with a lane it did not accept.
 template <class L, class P>
 COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachOfThree(
@@ -88,11 +88,11 @@ COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachOfThree(
 template <class L, class P>
 COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachRejectedOfThree(
     typename lanes_triple::Lanes<L>::M accepted, typename lanes_triple::Lanes<L>::D x,
-    typename lanes_triple::Lanes<L>::D front) {
-  if (!All(accepted.a)) front.a = P::template Each<L>(x.a);
-  if (!All(accepted.b)) front.b = P::template Each<L>(x.b);
-  if (!All(accepted.c)) front.c = P::template Each<L>(x.c);
-  return front;
+    typename lanes_triple::Lanes<L>::D tabled) {
+  if (!All(accepted.a)) tabled.a = P::template Each<L>(x.a);
+  if (!All(accepted.b)) tabled.b = P::template Each<L>(x.b);
+  if (!All(accepted.c)) tabled.c = P::template Each<L>(x.c);
+  return tabled;
 }
 
 template <class L, class P>
@@ -120,7 +120,7 @@ struct PowerRoute<lanes_triple::OnePixelLanes<L>, P> {
 
   static COLOUR_INLINE D Of(D x) {
     return lanes_triple::UnpackOnePixel<L>(
-        PowerRoute<L, P>::WithoutFront(lanes_triple::PackOnePixel<L>(x)));
+        PowerRoute<L, P>::WithoutRegisterTables(lanes_triple::PackOnePixel<L>(x)));
   }
 };
 

@@ -30,7 +30,7 @@ struct Accepted {
 };
 
 // The register-table phase of `power` on args (padded to whole registers with 1.0).
-Accepted RunFrontPhase(FixedPower power, std::vector<double> args) {
+Accepted RunRegisterTablePhase(FixedPower power, std::vector<double> args) {
   while (args.size() % 8 != 0) args.push_back(1.0);
   std::vector<double> out(args.size());
   std::unique_ptr<bool[]> flags(new bool[args.size()]);
@@ -70,17 +70,17 @@ TEST_F(RegisterTablePhase, AcceptsNearlyAllOfTheKernelsArgumentsWithTheScalarPat
                            : FromBits(BitsOf(range.lo) +
                                       random.Next() % (BitsOf(range.hi) - BitsOf(range.lo))));
     }
-    const Accepted front = RunFrontPhase(range.power, args);
+    const Accepted tabled = RunRegisterTablePhase(range.power, args);
     std::vector<double> scalar(args.size());
     fixed_powers::PowerPathOf(cpu_path::Path::kScalar)
         .apply(range.power, args.data(), scalar.data(), static_cast<int64_t>(args.size()));
     int64_t accepted = 0, differing = 0;
     for (size_t i = 0; i < args.size(); ++i) {
-      if (!front.accepted[i]) continue;
+      if (!tabled.accepted[i]) continue;
       ++accepted;
-      if (BitsOf(front.result[i]) != BitsOf(scalar[i]) && ++differing <= 5) {
+      if (BitsOf(tabled.result[i]) != BitsOf(scalar[i]) && ++differing <= 5) {
         ADD_FAILURE() << "power " << static_cast<int>(range.power) << " of " << std::hexfloat
-                      << args[i] << ": " << front.result[i] << ", scalar path " << scalar[i];
+                      << args[i] << ": " << tabled.result[i] << ", scalar path " << scalar[i];
       }
     }
     EXPECT_EQ(differing, 0);
@@ -116,9 +116,9 @@ TEST_F(RegisterTablePhase, AcceptsNothingOutsideItsDomain) {
       args.push_back(std::ldexp(domain.start, -binade));
       args.push_back(std::ldexp(domain.end, binade - 1) * 1.25);
     }
-    const Accepted front = RunFrontPhase(domain.power, args);
+    const Accepted tabled = RunRegisterTablePhase(domain.power, args);
     for (size_t i = 0; i < args.size(); ++i) {
-      EXPECT_FALSE(front.accepted[i])
+      EXPECT_FALSE(tabled.accepted[i])
           << "power " << static_cast<int>(domain.power) << " accepted " << std::hexfloat << args[i];
     }
   }
