@@ -1,5 +1,7 @@
 // s^3 (PowDecompand, contract in fixed_powers.h), written once over a lane
-// type L: the exact cube of the argument as a double-double, rounded once.
+// type L: the cube of the argument as a double-double, within 3 2^-106 of
+// it (exact when s^2 is a double, as for every s whose cube is a tie of
+// rounding), rounded once.
 // For 2^-300 <= |s| <= 2^300 the products are taken on s itself; beyond,
 // on its mantissa, with the exponent applied in the final rounding
 // (subnormal and overflowing results included). Calls reach it by the

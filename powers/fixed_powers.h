@@ -9,10 +9,21 @@
 //                                           double nearest 1/2.4)
 //
 // Contract, for every double argument:
-//   - accuracy: at most 0.51 ulp from the exact power of the argument with
-//     the exact double exponent, and correctly rounded on at least 99.999% of
-//     arguments (checked against MPFR by powers/oracle/pow_oracle.cpp); this covers
-//     subnormal arguments and results, overflow to +inf and values near 1;
+//   - accuracy: the exact power of the argument with the exact double
+//     exponent, rounded to nearest (subnormal results and overflow to +inf
+//     included), correctly for every argument of the three non-integer
+//     powers: each of their phases returns only results it proves, and the
+//     last one, the midpoint phase (midpoint_phase.h), decides every
+//     argument whose power lies farther than 2^-2000 from a midpoint
+//     between two doubles, relative to it. No double is known to come that
+//     close (none can be exactly on one), but that none does is not proven:
+//     it would take a search of every double. The cube is correctly
+//     rounded too but where its exact value lies within 3 2^-106 of a
+//     midpoint without being one: its double-double lies that close to the
+//     cube (exact ties, whose double-double is exact, round to even), and
+//     no rounding test guards it, which would cost its fast path; no such
+//     argument is known. Checked against MPFR by
+//     powers/oracle/pow_oracle.cpp and on the hard cases of every phase;
 //   - special values as C's pow: +0 for +-0 (PowDecompand keeps the sign of
 //     zero), +inf for +-inf (PowDecompand: -inf for -inf), NaN for NaN (the
 //     input NaN, quieted) and for finite negative arguments of the three
@@ -22,7 +33,7 @@
 // Each is written once over a lane type (lanes/): the cube in cube_isa.h,
 // the three others in non_integer_powers_isa.h (phases named after their
 // method: register tables on AVX-512, records, the double-double series,
-// logarithm and exponential), compiled once per instruction set, and
+// logarithm and exponential, midpoints), compiled once per instruction set, and
 // reached by one set of routes (power_route_isa.h). The same powers over arrays, along
 // the same routes, one entry point per instruction set, are in the table of
 // power_paths.h.

@@ -8,17 +8,20 @@
 // Method: x^y = exp(y log x), both in double-double arithmetic. log uses a
 // 128-entry table of short reciprocals (the reduced argument times invc,
 // minus 1, is exact) and a degree-9 polynomial of log1p; exp uses a 128-entry
-// table of 2^(j/128) and a degree-7 polynomial of expm1. Its error before
-// the final rounding is measured, not proven (docs/powers-error-analysis.md);
-// with no rounding test, it can misround an argument whose power lies that
-// close to a midpoint. One rounding to double ends the function; a result
-// in the subnormal range is rounded there directly (not twice).
+// table of 2^(j/128) and a degree-7 polynomial of expm1. One rounding to
+// double ends the function; a result in the subnormal range is rounded
+// there directly (not twice). A rounding test with the bound the generator
+// proves (docs/powers-error-analysis.md) decides the lanes whose result is
+// normal; the rest (about one in 2^16 of those, and results near the ends
+// of the range but for those far beyond) take the midpoint phase, so that
+// every result is correctly rounded.
 #ifndef POWERS_LOG_EXP_PHASE_ISA_H
 #define POWERS_LOG_EXP_PHASE_ISA_H
 
 #include <stdint.h>
 
 #include "powers/double_double_isa.h"
+#include "powers/midpoint_phase_isa.h"
 #include "powers/tables/log_exp_tables.h"
 
 namespace fixed_powers {
@@ -40,8 +43,9 @@ inline void ReduceForLog(typename L::D x, typename L::B* index, typename L::D* z
 }
 
 // log(x) as hi + lo, for x positive and normal, plus exponent_adjust * log 2
-// (which undoes a scaling of subnormal arguments). |error| < 2^-74 |log x|
-// or 2^-80 absolute, whichever is larger.
+// (which undoes a scaling of subnormal arguments). |error| <= 2^-73.98
+// absolute, for every x (docs/powers-error-analysis.md), mostly the rounding
+// of the cubic part, which lo holds.
 template <class L>
 inline void Log(typename L::D x, typename L::D exponent_adjust, typename L::D* hi,
                 typename L::D* lo) {
@@ -69,7 +73,7 @@ inline void Log(typename L::D x, typename L::D exponent_adjust, typename L::D* h
 
   // k log2 + log(1/invc) + r - r^2/2, summed without error: the first sum
   // is exact (both terms are multiples of 2^-42 below 2^10), and |s2| is
-  // either 0 or above 0.002 > r^2/2.
+  // either 0 or at least 0.0012997 > r^2/2.
   D s1 = k * L::Splat(kLn2Hi) + Gather(kLogNegLogInvCHi, index);
   D s2, e2, s3, e3;
   TwoSum(s1, r, &s2, &e2);
@@ -82,10 +86,11 @@ inline void Log(typename L::D x, typename L::D exponent_adjust, typename L::D* h
   *lo = small;
 }
 
-// exp(zh + zl) as hi * 2^k + lo * 2^k before the final rounding, for
-// |zh| <= 800 and |zl| <= 2^-40 |zh|; relative error below 2^-80.
+// exp(zh + zl) = (*s + *lo) 2^*k before the final rounding, for
+// |zh| <= 800 and |zl| <= 2^-22 (zl holds y times log's low part).
 template <class L>
-inline typename L::D Exp(typename L::D zh, typename L::D zl) {
+inline void Exp(typename L::D zh, typename L::D zl, typename L::D* s, typename L::D* lo,
+                typename L::B* k) {
   using D = typename L::D;
   using B = typename L::B;
   // Beyond +-800 the result is +inf or 0 anyway; the bound keeps k small.
@@ -94,7 +99,8 @@ inline typename L::D Exp(typename L::D zh, typename L::D zl) {
   D n_shifted = z * L::Splat(k128ByLn2) + L::Splat(kRoundShift);
   B n = AsBits(n_shifted) - L::SplatBits(kRoundShiftBits);
   D n_real = n_shifted - L::Splat(kRoundShift);
-  D r_head = z - n_real * L::Splat(kLn2By128Hi);  // exact (Sterbenz)
+  // Exact: both are multiples of 2^-61, and the difference is below 2^-8.
+  D r_head = z - n_real * L::Splat(kLn2By128Hi);
   D rh, rl;
   TwoSum(r_head, zl - n_real * L::Splat(kLn2By128Lo), &rh, &rl);
 
@@ -113,36 +119,51 @@ inline typename L::D Exp(typename L::D zh, typename L::D zl) {
   B j = n & L::SplatBits(127);
   D th = Gather(kExp2Hi, j);
   D tl = Gather(kExp2Lo, j);
-  D a, a_err, s, s_err;
+  D a, a_err, s_err;
   TwoProduct(th, ph, &a, &a_err);
-  FastTwoSum(th, a, &s, &s_err);
-  D lo = s_err + (a_err + (th * pl + (tl + tl * ph)));
+  FastTwoSum(th, a, s, &s_err);
+  *lo = s_err + (a_err + (th * pl + (tl + tl * ph)));
 
   // k = floor(n / 128), through a bias so that the shift is logical.
-  B k = ShiftRight(n + L::SplatBits(kShiftBias), kBy7) - L::SplatBits(kShiftBias >> 7);
-  // |z| < 707 keeps k in [-1021, 1021].
-  auto ordinary = (zh > L::Splat(-707.0)) & (zh < L::Splat(707.0));
-  return ScaleAndRound<L>(s, lo, k, ordinary);
+  *k = ShiftRight(n + L::SplatBits(kShiftBias), kBy7) - L::SplatBits(kShiftBias >> 7);
 }
 
-// x^y for positive normal x, with exponent_adjust added to x's exponent.
+// x^y for positive normal x, with exponent_adjust added to x's exponent,
+// and in *decided the lanes whose result is proven correctly rounded.
 template <class L>
-inline typename L::D LogExpPowNormal(typename L::D x, typename L::D exponent_adjust, double y) {
+inline typename L::D LogExpPowNormal(typename L::D x, typename L::D exponent_adjust, double y,
+                                     typename L::M* decided) {
   using D = typename L::D;
   D hi, lo;
   Log<L>(x, exponent_adjust, &hi, &lo);
   D y_v = L::Splat(y);
   D zh, z_err;
   TwoProduct(y_v, hi, &zh, &z_err);
-  return Exp<L>(zh, z_err + y_v * lo);
+  D s, s_lo;
+  typename L::B k;
+  Exp<L>(zh, z_err + y_v * lo, &s, &s_lo, &k);
+  // |z| < 707 keeps k in [-1021, 1021]: the result (s + s_lo) 2^k rounded
+  // is normal, and the test's decision holds for it.
+  const typename L::M ordinary = (zh > L::Splat(-707.0)) & (zh < L::Splat(707.0));
+  const D err = s * L::Splat(kLogExpTestBound);
+  // Beyond e^710.5 > 2^1025 the power overflows, below e^-746 < 2^-1076 it
+  // rounds to 0, whatever the phase's small error.
+  *decided = (ordinary & (s + (s_lo + err) == s + (s_lo - err))) | (zh >= L::Splat(710.5)) |
+             (zh <= L::Splat(-746.0));
+  return ScaleAndRound<L>(s, s_lo, k, ordinary);
 }
 
 // x^y for every double x, y > 0 one of the fixed exponents.
 template <class L>
 inline typename L::D LogExpPow(typename L::D x, double y) {
   using D = typename L::D;
+  using M = typename L::M;
   auto normal = (x >= L::Splat(kSmallestNormal)) & (x < L::Splat(kInfinity));
-  if (All(normal)) return LogExpPowNormal<L>(x, L::Splat(0.0), y);
+  M decided;
+  if (All(normal)) {
+    const D computed = LogExpPowNormal<L>(x, L::Splat(0.0), y, &decided);
+    return All(decided) ? computed : RoundUndecidedLanes<L>(x, y, computed, normal, decided);
+  }
   // Rare lanes: subnormals are scaled by 2^54 first; the other lanes get a
   // harmless argument and then their fixed result (alone, with no
   // logarithm or exponential, when no lane has more).
@@ -155,7 +176,8 @@ inline typename L::D LogExpPow(typename L::D x, double y) {
   if (!Any(normal | subnormal)) return special;
   D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
   D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));
-  D computed = LogExpPowNormal<L>(safe, adjust, y);
+  D computed = LogExpPowNormal<L>(safe, adjust, y, &decided);
+  if (!All(decided)) computed = RoundUndecidedLanes<L>(x, y, computed, normal | subnormal, decided);
   return Select(normal | subnormal, computed, special);
 }
 

@@ -10,16 +10,18 @@
 //     of the records' domain;
 //   - logarithm and exponential (log_exp_phase_isa.h), for every argument
 //     outside the domain (NaN, infinities, zero, negative and subnormal
-//     arguments included).
-// Each phase accepts only what it proves correctly rounded (the first two)
-// or performs the same operations on every path (the last two), so every
-// path returns the same bits. Calls reach them by the routes of
+//     arguments included);
+//   - midpoints (midpoint_phase.h), for the lanes whose rounding test
+//     failed in the last two.
+// Each phase returns only what it proves correctly rounded, so every path
+// returns the same bits. Calls reach them by the routes of
 // power_route_isa.h.
 #ifndef POWERS_NON_INTEGER_POWERS_ISA_H
 #define POWERS_NON_INTEGER_POWERS_ISA_H
 
 #include "lanes/inlining.h"
 #include "powers/log_exp_phase_isa.h"
+#include "powers/midpoint_phase_isa.h"
 #include "powers/power_route_isa.h"
 #include "powers/record_phase_isa.h"
 #include "powers/series_phase_isa.h"
@@ -72,7 +74,14 @@ struct NonIntegerPower {
     // of its lanes on a linear branch needs none.
     const M rejected = Select(accepted, L::Splat(0.0),
                               Select(in_domain, L::Splat(1.0), L::Splat(0.0))) == L::Splat(1.0);
-    const D series = Any(rejected) ? DoubleDoubleSeries<Records, L>(x) : fast;
+    D series = fast;
+    if (Any(rejected)) {
+      M decided;
+      series = DoubleDoubleSeries<Records, L>(x, &decided);
+      if (!All(decided)) {
+        series = RoundUndecidedLanes<L>(x, Records::kExponent, series, rejected, decided);
+      }
+    }
     const D log_exp = All(in_domain) ? series : LogExpPow<L>(x, Records::kExponent);
     return Select(accepted, fast, Select(in_domain, series, log_exp));
   }

@@ -2,10 +2,10 @@
 // of a record phase's domain that its rounding test rejects
 // (record_phase_isa.h), the same record and r, and
 // x^y = th (1 + tl) (1 + S), S = (1 + r)^y - 1 summed to r^13 by Horner's
-// scheme in double-double arithmetic, then rounded once. Its error before
-// the rounding is measured, not proven (docs/powers-error-analysis.md): it
-// rounds correctly unless the exact power lies within about that error of
-// a midpoint. The same operations on every path.
+// scheme in double-double arithmetic, then rounded once, with a rounding
+// test whose bound the generator proves (docs/powers-error-analysis.md):
+// the lanes it leaves undecided take the midpoint phase. The same
+// operations on every path.
 #ifndef POWERS_SERIES_PHASE_ISA_H
 #define POWERS_SERIES_PHASE_ISA_H
 
@@ -15,9 +15,10 @@
 namespace fixed_powers {
 namespace {
 
-// x^y for x in the records' domain (the other lanes compute on 1).
+// x^y for x in the records' domain (the other lanes compute on 1), and in
+// *decided the lanes whose result the test proves correctly rounded.
 template <class Records, class L>
-typename L::D DoubleDoubleSeries(typename L::D x) {
+typename L::D DoubleDoubleSeries(typename L::D x, typename L::M* decided) {
   using D = typename L::D;
   using Record = RecordPhase<Records>;
   const D safe = Select(Record::template InDomain<L>(x), x, L::Splat(1.0));
@@ -49,7 +50,11 @@ typename L::D DoubleDoubleSeries(typename L::D x) {
   D a, a_err, s, s_err;
   TwoProduct(th, vh, &a, &a_err);
   FastTwoSum(th, a, &s, &s_err);
-  return s + (s_err + (a_err + th * vl));
+  const D lo = s_err + (a_err + th * vl);
+  const D err = s * L::Splat(Records::kSeriesTestBound);
+  const D up = s + (lo + err);
+  *decided = up == s + (lo - err);
+  return up;
 }
 
 }  // namespace

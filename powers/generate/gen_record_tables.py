@@ -32,7 +32,9 @@ r^degree, y r an exact product. The record phase is analysed in both of
 its orders of operations (plain, and fused on the lane types with a fused
 multiply-add), and the rounding test's bound is one that both prove. The
 double-double series behind the record phase sums the series to
-r^DOUBLE_DOUBLE_DEGREE with double-double coefficients.
+r^DOUBLE_DOUBLE_DEGREE with double-double coefficients; its error is proven
+the same way (analyse_series), and with it the bound of its own rounding
+test (kSeriesTestBound).
 """
 import io
 import sys
@@ -57,7 +59,8 @@ HEADER_START = """// The record phases of the non-integer powers (powers/record_
 // table of records, the bound of its rounding test, proven by the
 // generator's error analysis (docs/powers-error-analysis.md has the
 // argument; the figures are below), and the coefficients of the
-// double-double series behind it (powers/series_phase_isa.h).
+// double-double series behind it (powers/series_phase_isa.h), with its
+// test's proven bound.
 #ifndef POWERS_TABLES_RECORD_TABLES_H
 #define POWERS_TABLES_RECORD_TABLES_H
 
@@ -92,6 +95,12 @@ struct %(name)sRecords {
   static constexpr double kSeries[%(series_count)d] = {
 %(series)s};
   static constexpr double kTestBound = 0x1p-%(test_exponent)d;  // both orders'
+  // The double-double series' test (powers/series_phase_isa.h): proven error
+  // of s + lo before it, relative to th, 2^%(series_total).2f (evaluation 2^%(series_evaluation).2f, of
+  // which lo's rounding 2^%(series_lo_rounding).2f; table 2^%(series_table).2f; coefficients 2^%(series_coefficients).2f,
+  // tail 2^%(series_tail).2f), below the 2^%(series_tolerated).2f up to which this bound proves the
+  // rounding.
+  static constexpr double kSeriesTestBound = 0x1p-%(series_exponent)d;
   // For the double-double series: binomial(y, j) as double-doubles (high,
   // low), j = 1 .. %(dd_degree)d (terms after it below 2^%(dd_tail).1f).
   static constexpr double kDoubleDoubleSeries[%(dd_count)d] = {
@@ -194,6 +203,115 @@ def analyse(y, degree, rho, tl_max, tau_max, coefficients, fused):
     }
 
 
+# FastTwoSum(a, b) when |a| < |b| (so that its precondition fails): with
+# each of its three operations rounded, |s + e - (a + b)| <= U |b| times this.
+FAST_TWO_SUM_LOOSE = 1 + 5 * U + 2 * U * U
+
+
+def analyse_series(y, rho, tl_max, tau_max, double_double):
+    """The proven error bound of the double-double series relative to th,
+    with the magnitudes its rounding test needs. Follows series_phase_isa.h
+    (DoubleDoubleSeries) operation by operation: for every rounded operation
+    a bound m on |its exact result| (from the bounds of its computed
+    operands) gives its error U m and its result's bound m (1 + U); the
+    exact transforms (TwoProduct, TwoSum, FastTwoSum where its precondition
+    is proven) add nothing. The Horner part is absolute (it does not involve
+    th), the last lines are relative to th (taken as 1). Over |r| <= rho,
+    |tl| <= tl_max, |tau| <= tau_max. Gradual underflow (ql r, for one, may
+    be tiny) adds at most 2^-1075 to each rounding (fewer than 64), and
+    TwoProduct(th, vh) may be inexact only when |th vh| < 2^-960, erring
+    then by less than 2^-900: below 2^-890 relative to th (th > 2^-9) in
+    all, which SAFETY (2^-100 of a total near 2^-105) covers."""
+    n = DOUBLE_DOUBLE_DEGREE
+    exact = binomials(y, n + 2)  # C(y, 0 .. n + 1)
+    hi = [mpmath.mpf(double_double[2 * i]) for i in range(n)]  # C(y, i + 1)
+    lo = [mpmath.mpf(double_double[2 * i + 1]) for i in range(n)]
+    # The coefficients' rounding (hi + lo is exact in 300 bits) and the tail
+    # after r^n: |C(y, k+1) / C(y, k)| = |y - k| / (k + 1) < 1 for k >= 2.
+    assert 0 < y < 3
+    coefficients = sum(abs(exact[i + 1] - (hi[i] + lo[i])) * rho ** (i + 1) for i in range(n))
+    tail = abs(exact[n + 1]) * rho ** (n + 1) / (1 - rho)
+
+    def rounded(m):
+        """(error, bound of the result) of a rounding of a value below m."""
+        return U * m, m * (1 + U)
+
+    # q = C_n first: qh + ql its stored double-double, no error; q* the
+    # exact Horner value with the stored coefficients, |q*| <= q_exact.
+    q_exact = abs(hi[n - 1] + lo[n - 1])
+    q_error = mpmath.mpf(0)  # |qh + ql - q*|
+    qh_max, ql_max, qh_least = abs(hi[n - 1]), abs(lo[n - 1]), abs(hi[n - 1])
+    fast_two_sum_room = []  # least |sh| / largest |se| at each FastTwoSum
+    for j in range(n - 2, -1, -1):
+        # TwoProduct(qh, r): ph + pe = qh r exactly (|qh| >= qh_least and
+        # |r| >= 2^-66 or r = 0: no underflow).
+        assert qh_least > 2 ** -800
+        ph_max = qh_max * rho * (1 + U)
+        pe_max = U * qh_max * rho
+        # pe = pe + ql r, two roundings.
+        d1, m_max = rounded(ql_max * rho)
+        d2, pe2_max = rounded(pe_max + m_max)
+        # TwoSum(C_hi, ph): sh + se exactly.
+        sh_sum = abs(hi[j]) + ph_max
+        sh_max, se_max = sh_sum * (1 + U), U * sh_sum
+        sh_least = (abs(hi[j]) - ph_max) * (1 - U)
+        # se = se + (pe + C_lo), two roundings.
+        d3, n_max = rounded(pe2_max + abs(lo[j]))
+        d4, se2_max = rounded(se_max + n_max)
+        # FastTwoSum(sh, se): its precondition |sh| >= |se| over the range.
+        assert se2_max < sh_least, "FastTwoSum's precondition in Horner's step %d" % j
+        fast_two_sum_room.append(sh_least / se2_max)
+        # qh + ql = C_j + r (qh + ql)_old + d1 + d2 + d3 + d4.
+        q_error = rho * q_error + d1 + d2 + d3 + d4
+        q_exact = abs(hi[j] + lo[j]) + rho * q_exact
+        q_most = q_exact + q_error
+        qh_max, ql_max = q_most * (1 + U), U * q_most
+        qh_least = (sh_least - se2_max) * (1 - U)
+    # S = r q: TwoProduct(qh, r) = sh + sl exactly, then sl = sl + ql r.
+    assert qh_least > 2 ** -800
+    series_exact = rho * q_exact  # |S*|, S* = sum of the stored C_k r^k
+    sh_max = qh_max * rho * (1 + U)
+    sl0_max = U * qh_max * rho
+    d5, m_max = rounded(ql_max * rho)
+    d6, sl_max = rounded(sl0_max + m_max)
+    series_error = rho * q_error + d5 + d6  # |sh + sl - S*|
+    # V = S + tl + tl S: TwoSum(sh, tl) = vh + ve exactly, then
+    # vl = ve + (sl + tl sh), three roundings; tl sh leaves out tl sl.
+    ve_max = U * (sh_max + tl_max)
+    d7, w_max = rounded(tl_max * sh_max)
+    d8, x_max = rounded(sl_max + w_max)
+    d9, vl_max = rounded(ve_max + x_max)
+    v_error = series_error * (1 + tl_max) + tl_max * sl_max + d7 + d8 + d9  # |vh + vl - V*|
+    v_most = series_exact * (1 + tl_max) + tl_max + v_error
+    # FastTwoSum(vh, vl): exact when |vh| >= |vl| or vh = 0; where S is
+    # near -tl, |vh| may be below |vl|, and it errs by at most loose.
+    loose = U * vl_max * FAST_TWO_SUM_LOOSE
+    vh_max = v_most * (1 + U)
+    vl2_max = U * v_most + loose
+    # th (1 + V), th = 1: TwoProduct(th, vh) = a + a_err, FastTwoSum(th, a) =
+    # s + s_err (|a| < th), both exact; lo = s_err + (a_err + th vl), three
+    # roundings.
+    a_max, a_err_max = vh_max * (1 + U), U * vh_max
+    assert a_max < 1, "FastTwoSum's precondition |th| >= |a|"
+    s_err_max = U * (1 + a_max)
+    s_least = (1 - a_max) * (1 - U)
+    d11, b_max = rounded(vl2_max)
+    d12, c_max = rounded(a_err_max + b_max)
+    d13, lo_max = rounded(s_err_max + c_max)
+    evaluation = v_error + loose + d11 + d12 + d13
+    # s + lo = th (1 + vh + vl) + d11 + d12 + d13 exactly, vh + vl within
+    # v_error + loose of V* = (1 + tl)(1 + S*) - 1; x^y = th (1 + tl + tau)(1 + r)^y.
+    approximation = coefficients + tail
+    table = tau_max * (1 + rho) ** y
+    total = (evaluation + (1 + tl_max) * approximation + table) * SAFETY
+    return {
+        "total": total, "s_least": s_least, "lo": lo_max, "evaluation": evaluation,
+        "horner": series_error, "v": v_error, "last": loose + d11 + d12 + d13,
+        "lo_rounding": d13, "coefficients": coefficients, "tail": tail, "table": table,
+        "fast_two_sum_room": min(fast_two_sum_room), "vl": vl_max,
+    }
+
+
 def binade_intervals(bits):
     """(invc, largest |z*invc - 1|) for each of the 2^bits intervals of
     z in [w, 2w), numbered by bits 52-bits .. 51 of bits(z) - bits(w)."""
@@ -226,6 +344,7 @@ def main():
             for c, _ in intervals:
                 t = mpmath.power(2, y * j) * mpmath.power(mpmath.mpf(c), -y)
                 th = float(t)
+                assert th > 2 ** -9  # for analyse_series's underflow bound
                 tl = float((t - th) / th)
                 tau_max = max(tau_max, abs(t / th - 1 - tl))
                 tl_max = max(tl_max, abs(mpmath.mpf(tl)))
@@ -242,6 +361,8 @@ def main():
         result = analyse(y, degree, rho, tl_max, tau_max, coefficients, fused=False)
         fused = analyse(y, degree, rho, tl_max, tau_max, coefficients, fused=True)
         exponent = test_bound([result, fused])
+        series = analyse_series(y, rho, tl_max, tau_max, double_double)
+        series_exponent = test_bound([series])
         start_bits, end_bits = domain_bits(low, high)
         start, end = bits_to_double(start_bits), bits_to_double(end_bits)
         header.write(HEADER_POWER % {
@@ -260,6 +381,13 @@ def main():
             "series": coefficient_lines(coefficients),
             "dd_degree": DOUBLE_DOUBLE_DEGREE, "dd_tail": log2(double_double_tail),
             "dd_count": 2 * DOUBLE_DOUBLE_DEGREE, "dd_series": coefficient_lines(double_double, 2),
+            "series_total": log2(series["total"]), "series_evaluation": log2(series["evaluation"]),
+            "series_lo_rounding": log2(series["lo_rounding"]),
+            "series_table": log2(series["table"]),
+            "series_coefficients": log2(series["coefficients"]),
+            "series_tail": log2(series["tail"]),
+            "series_tolerated": log2(tolerated(series, series_exponent)),
+            "series_exponent": series_exponent,
         })
         write_table(source, "%sRecords::kTable" % name, records)
         sys.stderr.write(
@@ -268,6 +396,17 @@ def main():
                 "name": name, "rho": mpmath.nstr(rho, 6), "total": log2(result["total"]),
                 "fused": log2(fused["total"]), "test": exponent, "lo": log2(result["lo"]),
                 "pl": log2(result["pl"])})
+        sys.stderr.write(
+            "%(name)s series: total 2^%(total).3f (Horner 2^%(horner).2f, V 2^%(v).2f, last lines "
+            "2^%(last).2f, table 2^%(table).2f, coefficients 2^%(coefficients).2f, tail "
+            "2^%(tail).2f), test 2^-%(test)d tolerating 2^%(tolerated).3f, |lo| < 2^%(lo).2f, "
+            "|vl| < 2^%(vl).2f, FastTwoSum room 2^%(room).1f\n" % {
+                "name": name, "total": log2(series["total"]), "horner": log2(series["horner"]),
+                "v": log2(series["v"]), "last": log2(series["last"]),
+                "table": log2(series["table"]), "coefficients": log2(series["coefficients"]),
+                "tail": log2(series["tail"]), "test": series_exponent,
+                "tolerated": log2(tolerated(series, series_exponent)), "lo": log2(series["lo"]),
+                "vl": log2(series["vl"]), "room": log2(series["fast_two_sum_room"])})
     header.write(HEADER_END)
     source.write("}  // namespace fixed_powers\n")
     write_generated(folder, "record_tables.h", header.getvalue(), GENERATOR)

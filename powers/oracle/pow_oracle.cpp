@@ -9,9 +9,9 @@
 //
 //   pow_oracle [--count N] [--threads T] [--check]
 //
-// With --check the exit status is 1 when any path exceeds 0.51 ulp, when a
-// set's share of correctly rounded results is below 99.999%, when two paths
-// differ, or when the reference itself misrounds one of its own checks. The
+// With --check the exit status is 1 when any result of a path is not
+// correctly rounded, when two paths differ, or when the reference itself
+// misrounds one of its own checks. The
 // oracle is mpfr_pow with the exponent as the exact double (2.4,
 // 0.3333333333333333, 3, 0.4166666666666667), rounded once to double
 // (tests/support/correctly_rounded_pow.h); the ulp errors are measured
@@ -39,9 +39,6 @@
 namespace {
 
 using fixed_powers::FixedPower;
-
-constexpr double kMaxUlp = 0.51;
-constexpr double kMinCorrectShare = 0.99999;
 
 struct PowerInfo {
   FixedPower power;
@@ -368,17 +365,13 @@ int main(int argc, char** argv) {
                     set ? "edges" : "domain", paths[p].name, static_cast<long long>(t.count),
                     t.worst_ulp, 100 * share, static_cast<long long>(t.path_mismatches),
                     t.worst_arg);
-        if (paths[p].ours &&
-            (t.worst_ulp > kMaxUlp || share < kMinCorrectShare || t.path_mismatches != 0)) {
-          ok = false;
-        }
+        if (paths[p].ours && (t.correct != t.count || t.path_mismatches != 0)) { ok = false; }
       }
     }
   }
   std::fflush(stdout);
   if (check && !ok) {
-    std::printf("FAILED: a bound was exceeded (%.2f ulp, %.3f%% correctly rounded, same bits)\n",
-                kMaxUlp, 100 * kMinCorrectShare);
+    std::printf("FAILED: a result not correctly rounded, or paths that differ\n");
     return 1;
   }
   return 0;

@@ -34,6 +34,20 @@ extern const double kLogNegLogInvCLo[128];
 extern const double kExp2Hi[128];
 extern const double kExp2Lo[128];
 
+// The bound B of the log-exp phase's rounding test: where s + (lo + s B) and
+// s + (lo - s B) round alike, s + lo rounded (then times 2^k) is the
+// correctly rounded power, on the ordinary lanes (|zh| < 707). Proven by the
+// generator's error analysis for every positive normal and subnormal x
+// (docs/powers-error-analysis.md has the argument); binary logarithms of the
+// bound on |x^y - (s + lo) 2^k| / (th 2^k) (th = 2^(j/128) rounded), of its
+// parts |log x - (hi + lo)| and |y log x - n log(2)/128 - (rh + rl)|
+// (absolute), and of what the test with this bound tolerates:
+//   x^2.4: -72.21 (log x -73.98, exp's argument -72.26), tolerated -72.01
+//   x^0.3333333333333333: -74.74 (log x -73.98, exp's argument -75.05), tolerated -72.01
+//   x^0.4166666666666667: -74.47 (log x -73.98, exp's argument -74.72), tolerated -72.01
+// (each exponent alone would prove 2^-72, 2^-74, 2^-74).
+constexpr double kLogExpTestBound = 0x1p-72;
+
 }  // namespace fixed_powers
 
 #endif  // POWERS_TABLES_LOG_EXP_TABLES_H

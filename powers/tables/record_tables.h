@@ -4,7 +4,8 @@
 // table of records, the bound of its rounding test, proven by the
 // generator's error analysis (docs/powers-error-analysis.md has the
 // argument; the figures are below), and the coefficients of the
-// double-double series behind it (powers/series_phase_isa.h).
+// double-double series behind it (powers/series_phase_isa.h), with its
+// test's proven bound.
 #ifndef POWERS_TABLES_RECORD_TABLES_H
 #define POWERS_TABLES_RECORD_TABLES_H
 
@@ -37,6 +38,12 @@ struct LineariseRecords {
       0x1.ae147ae147ae1p+0, 0x1.cac083126e976p-3, -0x1.13404ea4a8c14p-5,
       0x1.6052502eec7c9p-7, -0x1.315867a02249dp-8,};
   static constexpr double kTestBound = 0x1p-65;  // both orders'
+  // The double-double series' test (powers/series_phase_isa.h): proven error
+  // of s + lo before it, relative to th, 2^-105.27 (evaluation 2^-105.78, of
+  // which lo's rounding 2^-105.97; table 2^-107.00; coefficients 2^-138.04,
+  // tail 2^-131.30), below the 2^-104.44 up to which this bound proves the
+  // rounding.
+  static constexpr double kSeriesTestBound = 0x1p-104;
   // For the double-double series: binomial(y, j) as double-doubles (high,
   // low), j = 1 .. 13 (terms after it below 2^-131.3).
   static constexpr double kDoubleDoubleSeries[26] = {
@@ -75,6 +82,12 @@ struct CompandRecords {
       -0x1.c71c71c71c71cp-4, 0x1.f9add3c0ca458p-5, -0x1.511e8d2b3183bp-5,
       0x1.ee7113506ac12p-6, -0x1.8090d6221a247p-6, 0x1.3750ad588f115p-6,};
   static constexpr double kTestBound = 0x1p-69;  // both orders'
+  // The double-double series' test (powers/series_phase_isa.h): proven error
+  // of s + lo before it, relative to th, 2^-105.40 (evaluation 2^-105.97, of
+  // which lo's rounding 2^-106.00; table 2^-107.01; coefficients 2^-140.77,
+  // tail 2^-125.74), below the 2^-104.42 up to which this bound proves the
+  // rounding.
+  static constexpr double kSeriesTestBound = 0x1p-104;
   // For the double-double series: binomial(y, j) as double-doubles (high,
   // low), j = 1 .. 13 (terms after it below 2^-125.7).
   static constexpr double kDoubleDoubleSeries[26] = {
@@ -113,6 +126,12 @@ struct EncodeRecords {
       -0x1.f1c71c71c71c7p-4, 0x1.06b74f0329162p-4, -0x1.535770b96a674p-5,
       0x1.e663bb2be54fbp-6, -0x1.738c2efa6b9cep-6, 0x1.285a7acdd5d58p-6,};
   static constexpr double kTestBound = 0x1p-69;  // both orders'
+  // The double-double series' test (powers/series_phase_isa.h): proven error
+  // of s + lo before it, relative to th, 2^-105.39 (evaluation 2^-105.96, of
+  // which lo's rounding 2^-105.99; table 2^-107.00; coefficients 2^-140.77,
+  // tail 2^-125.90), below the 2^-104.42 up to which this bound proves the
+  // rounding.
+  static constexpr double kSeriesTestBound = 0x1p-104;
   // For the double-double series: binomial(y, j) as double-doubles (high,
   // low), j = 1 .. 13 (terms after it below 2^-125.9).
   static constexpr double kDoubleDoubleSeries[26] = {
