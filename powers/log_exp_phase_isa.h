@@ -12,7 +12,7 @@
 // double ends the function; a result in the subnormal range is rounded
 // there directly (not twice). A rounding test with the bound the generator
 // proves (docs/powers-error-analysis.md) decides the lanes whose result is
-// normal; the rest (about one in 2^16 of those, and results near the ends
+// normal; the rest (about one in 2^18 of those, and results near the ends
 // of the range but for those far beyond) take the midpoint phase, so that
 // every result is correctly rounded.
 #ifndef POWERS_LOG_EXP_PHASE_ISA_H
@@ -128,11 +128,13 @@ inline void Exp(typename L::D zh, typename L::D zl, typename L::D* s, typename L
   *k = ShiftRight(n + L::SplatBits(kShiftBias), kBy7) - L::SplatBits(kShiftBias >> 7);
 }
 
-// x^y for positive normal x, with exponent_adjust added to x's exponent,
-// and in *decided the lanes whose result is proven correctly rounded.
+// x^y for positive normal x, with exponent_adjust added to x's exponent:
+// correctly rounded in the lanes of `wanted`, whose arguments before any
+// scaling are `original` (the lanes the test leaves undecided take the
+// midpoint phase).
 template <class L>
 inline typename L::D LogExpPowNormal(typename L::D x, typename L::D exponent_adjust, double y,
-                                     typename L::M* decided) {
+                                     typename L::D original, typename L::M wanted) {
   using D = typename L::D;
   D hi, lo;
   Log<L>(x, exponent_adjust, &hi, &lo);
@@ -145,25 +147,23 @@ inline typename L::D LogExpPowNormal(typename L::D x, typename L::D exponent_adj
   // |z| < 707 keeps k in [-1021, 1021]: the result (s + s_lo) 2^k rounded
   // is normal, and the test's decision holds for it.
   const typename L::M ordinary = (zh > L::Splat(-707.0)) & (zh < L::Splat(707.0));
+  const D result = ScaleAndRound<L>(s, s_lo, k, ordinary);
   const D err = s * L::Splat(kLogExpTestBound);
+  const typename L::M accepted = ordinary & (s + (s_lo + err) == s + (s_lo - err));
+  if (__builtin_expect(All(accepted), 1)) return result;
   // Beyond e^710.5 > 2^1025 the power overflows, below e^-746 < 2^-1076 it
   // rounds to 0, whatever the phase's small error.
-  *decided = (ordinary & (s + (s_lo + err) == s + (s_lo - err))) | (zh >= L::Splat(710.5)) |
-             (zh <= L::Splat(-746.0));
-  return ScaleAndRound<L>(s, s_lo, k, ordinary);
+  const typename L::M decided = accepted | (zh >= L::Splat(710.5)) | (zh <= L::Splat(-746.0));
+  if (All(decided)) return result;
+  return RoundUndecidedLanes<L>(original, y, result, wanted, decided);
 }
 
 // x^y for every double x, y > 0 one of the fixed exponents.
 template <class L>
 inline typename L::D LogExpPow(typename L::D x, double y) {
   using D = typename L::D;
-  using M = typename L::M;
   auto normal = (x >= L::Splat(kSmallestNormal)) & (x < L::Splat(kInfinity));
-  M decided;
-  if (All(normal)) {
-    const D computed = LogExpPowNormal<L>(x, L::Splat(0.0), y, &decided);
-    return All(decided) ? computed : RoundUndecidedLanes<L>(x, y, computed, normal, decided);
-  }
+  if (All(normal)) return LogExpPowNormal<L>(x, L::Splat(0.0), y, x, normal);
   // Rare lanes: subnormals are scaled by 2^54 first; the other lanes get a
   // harmless argument and then their fixed result (alone, with no
   // logarithm or exponential, when no lane has more).
@@ -176,8 +176,7 @@ inline typename L::D LogExpPow(typename L::D x, double y) {
   if (!Any(normal | subnormal)) return special;
   D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
   D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));
-  D computed = LogExpPowNormal<L>(safe, adjust, y, &decided);
-  if (!All(decided)) computed = RoundUndecidedLanes<L>(x, y, computed, normal | subnormal, decided);
+  D computed = LogExpPowNormal<L>(safe, adjust, y, x, normal | subnormal);
   return Select(normal | subnormal, computed, special);
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 // `result` with each lane of `wanted` outside `decided` replaced by x^y
 // correctly rounded, from that lane's result as the candidate. Out of line:
-// a lane reaches it once in 2^16 or more.
+// a lane reaches it once in 2^18 or more.
 template <class L>
 COLOUR_OUT_OF_LINE typename L::D RoundUndecidedLanes(typename L::D x, double y,
                                                      typename L::D result, typename L::M wanted,
