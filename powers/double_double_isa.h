@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "lanes/exact_sums.h"
+#include "lanes/inlining.h"
 #include "lanes/lanes.h"
 
 namespace fixed_powers {
@@ -34,6 +35,22 @@ constexpr lanes::ShiftCount<52> kBy52{};
 
 using lanes::FastTwoSum;
 using lanes::TwoSum;
+
+// The rounding test of every phase whose error a generator proves (docs/
+// powers-error-analysis.md): with err = s bound (exact, the bound being a
+// power of two), the lanes where s + (lo + err) and s + (lo - err) round to
+// the same double, *rounded; an exact value within the proven error of
+// s + lo, below what the bound tolerates, rounds to it as well.
+template <class L>
+COLOUR_INLINE typename L::M RoundingTest(typename L::D s, typename L::D lo, double bound,
+                                         typename L::D* rounded) {
+  using D = typename L::D;
+  const D err = s * L::Splat(bound);
+  const D up = s + (lo + err);
+  const D down = s + (lo - err);
+  *rounded = up;
+  return up == down;
+}
 
 // 2^k as a double, for k (two's complement in the lane) in [-1022, 1023].
 template <class L>

@@ -148,8 +148,10 @@ inline typename L::D LogExpPowNormal(typename L::D x, typename L::D exponent_adj
   // is normal, and the test's decision holds for it.
   const typename L::M ordinary = (zh > L::Splat(-707.0)) & (zh < L::Splat(707.0));
   const D result = ScaleAndRound<L>(s, s_lo, k, ordinary);
-  const D err = s * L::Splat(kLogExpTestBound);
-  const typename L::M accepted = ordinary & (s + (s_lo + err) == s + (s_lo - err));
+  // The test's own rounding of s + s_lo goes unused: on an ordinary lane,
+  // `result` is that value times 2^k.
+  D unscaled;
+  const typename L::M accepted = ordinary & RoundingTest<L>(s, s_lo, kLogExpTestBound, &unscaled);
   if (__builtin_expect(All(accepted), 1)) return result;
   // Beyond e^710.5 > 2^1025 the power overflows, below e^-746 < 2^-1076 it
   // rounds to 0, whatever the phase's small error.

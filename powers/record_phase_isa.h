@@ -140,17 +140,12 @@ struct RecordPhase {
     }
   }
 
-  // The rounding test: *result = s + (lo + err), correctly rounded in the
-  // lanes of the returned mask.
+  // The rounding test with the records' bound: *result correctly rounded
+  // in the lanes of the returned mask.
   template <class L>
   static COLOUR_INLINE typename L::M Rounded(typename L::D s, typename L::D lo,
                                              typename L::D* result) {
-    using D = typename L::D;
-    const D err = s * L::Splat(Records::kTestBound);
-    const D up = s + (lo + err);
-    const D down = s + (lo - err);
-    *result = up;
-    return up == down;
+    return RoundingTest<L>(s, lo, Records::kTestBound, result);
   }
 
   // The fast path: true, with *result, when every lane lies in the domain

@@ -195,11 +195,7 @@ struct RegisterTablePhase {
         (x >= L::Splat(Constants::kDomainStart)) & (x < L::Splat(Constants::kDomainEnd));
     D s, lo;
     Approximate(x, t, &s, &lo);
-    const D err = s * L::Splat(Constants::kTestBound);
-    const D up = s + (lo + err);
-    const D down = s + (lo - err);
-    *result = up;
-    return in_domain & (up == down);
+    return in_domain & RoundingTest<L>(s, lo, Constants::kTestBound, result);
   }
 
   COLOUR_INLINE static M Accepted(D x, D* result) {

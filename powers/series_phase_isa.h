@@ -50,11 +50,9 @@ typename L::D DoubleDoubleSeries(typename L::D x, typename L::M* decided) {
   D a, a_err, s, s_err;
   TwoProduct(th, vh, &a, &a_err);
   FastTwoSum(th, a, &s, &s_err);
-  const D lo = s_err + (a_err + th * vl);
-  const D err = s * L::Splat(Records::kSeriesTestBound);
-  const D up = s + (lo + err);
-  *decided = up == s + (lo - err);
-  return up;
+  D rounded;
+  *decided = RoundingTest<L>(s, s_err + (a_err + th * vl), Records::kSeriesTestBound, &rounded);
+  return rounded;
 }
 
 }  // namespace
