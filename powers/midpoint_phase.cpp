@@ -205,7 +205,6 @@ struct Power {
   int k;
 };
 
-// Whether x^y > M, proven.
 // x^Y and M^(2^k), kept to `limbs` words as described above, in two of
 // the buffers (the others hold what they passed through): *a and *b point
 // to them.

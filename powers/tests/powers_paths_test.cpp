@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "powers/tables/record_tables.h"
 #include "tests/support/double_bits.h"
 #include "tests/support/each_path.h"
+#include "tests/support/power_edges.h"
 
 namespace {
 
@@ -37,33 +39,20 @@ struct HardCase {
 #include "powers/tests/hard_cases.h"
 
 // Every bit pattern (NaNs, negatives, subnormals included), values in the
-// kernels' domains, and the doubles around each threshold, around 1,
-// around the ends of the records' domains, and around 2^-300 and 2^300,
-// the ends of the cube's direct range (where lanes of one vector take
-// different phases).
+// kernels' domains, and the doubles around the powers' edges and the ends
+// of the records' domains.
 std::vector<double> Arguments() {
   std::vector<double> args;
   Random random{42};
   for (int i = 0; i < 400000; ++i) args.push_back(FromBits(random.Next()));
   for (int i = 0; i < 400000; ++i)
     args.push_back(static_cast<double>(random.Next() >> 11) * 0x1p-52);
-  const double centres[] = {1.0,
-                            (0.03928 + 0.055) / 1.055,
-                            0.00885645168,
-                            0.20689303442296383,
-                            0.0031308,
-                            0x1p-1022,
-                            5.643803094122362e102,
-                            1.7976931348623157e308,
-                            0x1p-400,
-                            0x1p400,
-                            0x1p-300,
-                            0x1p300,
-                            fixed_powers::LineariseRecords::kDomainStart,
-                            fixed_powers::LineariseRecords::kDomainEnd,
-                            fixed_powers::CompandRecords::kDomainStart,
-                            fixed_powers::EncodeRecords::kDomainStart,
-                            fixed_powers::EncodeRecords::kDomainEnd};
+  std::vector<double> centres(std::begin(power_edges::kCentres), std::end(power_edges::kCentres));
+  centres.insert(
+      centres.end(),
+      {fixed_powers::LineariseRecords::kDomainStart, fixed_powers::LineariseRecords::kDomainEnd,
+       fixed_powers::CompandRecords::kDomainStart, fixed_powers::EncodeRecords::kDomainStart,
+       fixed_powers::EncodeRecords::kDomainEnd});
   for (double c : centres) {
     for (int k = -500; k <= 500; ++k) args.push_back(FromBits(BitsOf(c) + k));
   }

@@ -44,6 +44,7 @@
 #include "standin/loader.h"
 #include "standin/mx.h"
 #include "tests/support/double_bits.h"
+#include "tests/support/power_edges.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -176,19 +177,7 @@ std::vector<std::vector<double>> PowerArguments() {
   double_bits::Random random{2024};
   for (int i = 0; i < 4096; ++i) args.push_back({FromBits(random.Next())});
   for (int i = 0; i < 4096; ++i) args.push_back({random.Unit()});
-  const double centres[] = {1.0,
-                            (0.03928 + 0.055) / 1.055,
-                            0.00885645168,
-                            0.20689303442296383,
-                            0.0031308,
-                            0x1p-1022,
-                            5.643803094122362e102,
-                            1.7976931348623157e308,
-                            0x1p-400,
-                            0x1p400,
-                            0x1p-300,
-                            0x1p300};
-  for (double c : centres) {
+  for (double c : power_edges::kCentres) {
     for (int k = -100; k <= 100; ++k) args.push_back({FromBits(BitsOf(c) + uint64_t(int64_t(k)))});
   }
   const double specials[] = {0.0, -0.0, INFINITY, -INFINITY, NAN,    -1.0,  0x1p-1074, 0x1p-358,
