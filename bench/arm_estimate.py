@@ -12,8 +12,9 @@ instructions that one iteration of the hot loop executes.
 2. Runs the driver under qemu-aarch64 with a trace of every executed
    instruction's address, per path and per kernel, and cuts the trace at
    each visit of the hot loop's back-edge target: each piece is one
-   iteration (one register of pixels, two for Strandol, or three registers
-   of the array power) on the path its data took, calls included.
+   iteration (a block of 16 registers of pixels for Ruvello, two registers
+   for Strandol, or three registers of the array power) on the path its
+   data took, calls included.
 3. Runs llvm-mca on each distinct iteration for each CPU model, averages
    over the iterations, and prints a markdown section with cycles per pixel
    and the NEON/scalar ratio.
@@ -24,6 +25,7 @@ g++-aarch64-linux-gnu (the target's C library and start files), which
 here: only the executed addresses are used.
 """
 import argparse
+import bisect
 import collections
 import os
 import re
@@ -56,13 +58,13 @@ DRIVER_FLAGS = [
 
 
 # What is estimated: a label, the driver's argument, how many values it is
-# given, and how many registers of values one loop iteration takes (the
-# kernels one register of pixels, Strandol two on the Arm paths, whose lane
-# types have at most four lanes: kernels/kernel_loops_isa.h, kStrandolPairs;
-# the array power a group of three).
+# given, and how many registers of values one loop iteration takes (on the
+# Arm paths, whose lane types have at most four lanes, Ruvello a block of
+# 16 and Strandol a pair: kernels/kernel_loops_isa.h, kRuvelloBlock and
+# kStrandolPairs; the array power a group of three).
 Workload = collections.namedtuple("Workload", "label argument count registers")
 WORKLOADS = (
-    Workload("Ruvello (sRGB to L*a*b*)", "ruvello", 512, 1),
+    Workload("Ruvello (sRGB to L*a*b*)", "ruvello", 512, 16),
     Workload("Strandol (L*a*b* to sRGB, limited)", "strandol", 512, 2),
     Workload("x^2.4 over an array (per value)", "linearise", 600, 3),
 )
@@ -119,8 +121,8 @@ def build_driver(work):
 
 
 def traced_run(binary, path, workload, work):
-    """The driver's register width, the called function's address, and the
-    address of every instruction it executed, in order."""
+    """The driver's register width and the address of every instruction it
+    executed, in order."""
     log = os.path.join(work, "trace-%s-%s.log" % (path, workload.argument))
     # -singlestep makes each translated block one instruction, and nochain
     # logs every execution of a block, not only its translation.
@@ -128,12 +130,11 @@ def traced_run(binary, path, workload, work):
                binary, path, workload.argument, str(workload.count)])
     fields = out.split()
     width = int(fields[fields.index("width") + 1])
-    entry = int(fields[fields.index("entry") + 1], 16)
     # "Trace 0: 0x<host> [<tb flags>/<pc>/<flags>/<cflags>] <symbol>"
     with open(log) as f:
         pcs = [int(m.group(1), 16) for m in re.finditer(r"\[[0-9a-f]+/([0-9a-f]+)/", f.read())]
     os.remove(log)  # large, and its content is in pcs
-    return width, entry, pcs
+    return width, pcs
 
 
 def function_sizes(binary):
@@ -155,15 +156,26 @@ def disassembly(binary):
     return lines
 
 
-def loop_iterations(pcs, start, end):
-    """How often the hot loop's back-edge (the backward jump taken most
-    often inside [start, end), the loop's function) was taken, and the
-    sequences of executed addresses from one visit of its target to the
-    next, each with how often it ran, the most frequent first. Calls out of
-    the loop stay in a sequence."""
-    jumps = collections.Counter(
-        (a, b) for a, b in zip(pcs, pcs[1:]) if start <= b <= a < end)
-    (_, target), taken = jumps.most_common(1)[0]
+def loop_iterations(pcs, sizes, expected):
+    """How often the hot loop's back-edge was taken, and the sequences of
+    executed addresses from one visit of its target to the next, each with
+    how often it ran, the most frequent first. The hot loop is the one whose
+    back-edge (a backward jump within one function) was taken `expected`
+    times, or once less when the loop tests at its end; of several, the
+    outermost. Calls out of the loop stay in a sequence."""
+    starts = sorted(sizes)
+
+    def function_of(pc):
+        i = bisect.bisect_right(starts, pc) - 1
+        return starts[i] if i >= 0 and pc < starts[i] + sizes[starts[i]] else None
+
+    jumps = collections.Counter((a, b) for a, b in zip(pcs, pcs[1:]) if b <= a)
+    loops = [(a - b, b, taken) for (a, b), taken in jumps.items()
+             if taken in (expected - 1, expected) and function_of(a) is not None
+             and function_of(a) == function_of(b)]
+    if not loops:
+        sys.exit("no loop whose back-edge was taken %d or %d times" % (expected - 1, expected))
+    _, target, taken = max(loops)
     visits = [i for i, pc in enumerate(pcs) if pc == target]
     iterations = collections.Counter(tuple(pcs[i:j]) for i, j in zip(visits, visits[1:]))
     return taken, iterations.most_common()
@@ -217,16 +229,11 @@ def estimate(binary, work):
     results = {}
     for workload in WORKLOADS:
         for path in PATHS:
-            width, entry, pcs = traced_run(binary, path, workload, work)
-            taken, sequences = loop_iterations(pcs, entry, entry + sizes[entry])
+            width, pcs = traced_run(binary, path, workload, work)
             values = width * workload.registers
-            # If one iteration is one register (group) of values, the loop
-            # ran count / values times, and the back-edge was taken as often,
-            # or once less when the loop tests at its end.
-            expected = workload.count // values
-            if taken not in (expected - 1, expected):
-                sys.exit("%s on %s: the back-edge was taken %d times, %d or %d expected"
-                         % (workload.argument, path, taken, expected - 1, expected))
+            # One iteration takes one register (group, block) of values: the
+            # loop ran count / values times.
+            taken, sequences = loop_iterations(pcs, sizes, workload.count // values)
             total = sum(times for _, times in sequences)
             cycles = collections.defaultdict(float)
             common = {}
@@ -291,8 +298,9 @@ def section(results):
         "as `qemu-aarch64 -L %s -singlestep -d exec,nochain -D <log> arm_trace_driver <path> "
         "<kernel> <count>`, which logs the address of every executed instruction. An "
         "iteration of the hot loop is the sequence from one visit of the loop's back-edge "
-        "target to the next: one register of pixels (two for Strandol), or a group of three "
-        "registers for the array power. `llvm-mca -mtriple=aarch64 "
+        "target to the next: a block of 16 registers of pixels for Ruvello (its two passes), "
+        "two registers for Strandol, or a group of three registers for the array power "
+        "(the loop whose back-edge was taken once per iteration). `llvm-mca -mtriple=aarch64 "
         "-mcpu=<model> -iterations=%d <iteration>.s` ran each distinct sequence as a "
         "straight-line block (calls as plain branches, as the callee follows in the "
         "sequence); a row is its Total Cycles / %d, averaged over the traced iterations and "

@@ -110,14 +110,15 @@ struct EightBitTries {
   }
 };
 
-// Converts one register of pixels if all of them are in range; returns
-// false, writing nothing, if one is not. Three is the lane type of the three
-// channels (ruvello_steps_isa.h). A register of 8-bit components takes its
-// linearised values from the table, with the same bits, when tries says a
-// try is due; with no tries (nullptr) it does not try.
+// The linearised components of one register of pixels, if all of them are
+// in range; returns false, with nothing in *linear, if one is not. Three
+// is the lane type of the three channels (ruvello_steps_isa.h). A register
+// of 8-bit components takes its linearised values from the table, with the
+// same bits, when tries says a try is due; with no tries (nullptr) it does
+// not try.
 template <class L, class Three = lanes_triple::Lanes<L>, class Access = WholeRegister<L>>
-COLOUR_INLINE bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
-                                   const Access& access = Access{}) {
+COLOUR_INLINE bool LineariseRegister(const PixelPlanes& p, EightBitTries* tries,
+                                     typename Three::D* linear, const Access& access = Access{}) {
   using D = typename L::D;
   const D R = access.Load(p.in[0]);
   const D G = access.Load(p.in[1]);
@@ -126,16 +127,33 @@ COLOUR_INLINE bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
     return false;
   }
   const typename Three::D c{R, G, B};
-  typename Three::D linear;
-  bool from_table = false;
   if (tries != nullptr && tries->Due()) {
-    from_table = LinearisedFromEightBitTable<Three>(c, &linear);
+    const bool from_table = LinearisedFromEightBitTable<Three>(c, linear);
     tries->Record(from_table);
+    if (from_table) return true;
   }
-  if (!from_table) linear = LinearisedPixels<L, Three>(c);
-  D Ls, as, bs;
+  *linear = LinearisedPixels<L, Three>(c);
+  return true;
+}
+
+// The rest of the conversion of one register of pixels: L*, a*, b* from
+// their linearised components, stored.
+template <class L, class Three = lanes_triple::Lanes<L>, class Access = WholeRegister<L>>
+COLOUR_INLINE void StoreLab(const PixelPlanes& p, const typename Three::D& linear,
+                            const Access& access = Access{}) {
+  typename L::D Ls, as, bs;
   RuvelloFromLinear<L, Three>(linear.a, linear.b, linear.c, &Ls, &as, &bs);
   StoreResults<L>(access, p.out, {Ls, as, bs});
+}
+
+// Converts one register of pixels if all of them are in range; returns
+// false, writing nothing, if one is not.
+template <class L, class Three = lanes_triple::Lanes<L>, class Access = WholeRegister<L>>
+COLOUR_INLINE bool RuvelloRegister(const PixelPlanes& p, EightBitTries* tries,
+                                   const Access& access = Access{}) {
+  typename Three::D linear;
+  if (!LineariseRegister<L, Three>(p, tries, &linear, access)) return false;
+  StoreLab<L, Three>(p, linear, access);
   return true;
 }
 
@@ -166,18 +184,66 @@ COLOUR_OUT_OF_LINE int64_t RuvelloUpToBadPixel(const double* src, double* dst, i
   return bad;
 }
 
+// Pixels [i, n) register by register: converts those before the first
+// pixel out of range, if any, and returns its index (n when there is none).
+template <class L>
+COLOUR_INLINE int64_t RuvelloRegisters(const double* src, double* dst, int64_t n, int64_t i,
+                                       EightBitTries* tries) {
+  for (; i + L::kWidth <= n; i += L::kWidth) {
+    if (!RuvelloRegister<L>(PlanesAt(src, dst, n, i), tries)) {
+      return RuvelloUpToBadPixel<L>(src, dst, n, i, L::kWidth, tries);
+    }
+  }
+  return i < n ? RuvelloUpToBadPixel<L>(src, dst, n, i, n - i, tries) : n;
+}
+
+// Ruvello's loop takes the registers of a block in two passes: first the
+// linearisation of each, then the rest of each conversion. One register's
+// conversion is a chain of dependent operations too long for the CPU to
+// overlap with the next register's; a pass's registers are independent and
+// their steps short, so that it does (docs/performance-history.md). Only
+// on lane types of up to four lanes, as Strandol's pairs: the AVX-512
+// registers are not measured in blocks. A block's linearised values stay
+// on the stack (1.5 KB on AVX2).
+template <class L>
+constexpr bool kRuvelloBlocks = L::kWidth <= 4;
+constexpr int kRuvelloBlock = 16;  // registers
+
+// Pixels [0, n), n of two registers at least: blocks of two to
+// kRuvelloBlock registers while two registers remain, then the rest (or
+// from the first register with a pixel out of range) register by register.
+// Out of line, so that a call too short for a block pays nothing for one.
+template <class L>
+COLOUR_OUT_OF_LINE int64_t RuvelloBlocks(const double* src, double* dst, int64_t n) {
+  typename lanes_triple::Lanes<L>::D linear[kRuvelloBlock];
+  EightBitTries tries;
+  int64_t i = 0;
+  while (i + 2 * L::kWidth <= n) {
+    int count = 0;  // the block's registers linearised
+    bool in_range = true;
+    for (; count < kRuvelloBlock && i + (count + 1) * L::kWidth <= n; ++count) {
+      in_range = LineariseRegister<L>(PlanesAt(src, dst, n, i + count * L::kWidth), &tries,
+                                      &linear[count]);
+      if (!in_range) break;
+    }
+    for (int k = 0; k < count; ++k) {
+      StoreLab<L>(PlanesAt(src, dst, n, i + k * L::kWidth), linear[k]);
+    }
+    i += count * L::kWidth;
+    if (!in_range) break;
+  }
+  return RuvelloRegisters<L>(src, dst, n, i, &tries);
+}
+
 // Ruvello on lane type L: a path's kernel (kernels_isa.cpp puts it in the
 // path's row).
 template <class L>
 int64_t Ruvello(const double* src, double* dst, int64_t n) {
-  EightBitTries tries;
-  int64_t i = 0;
-  for (; i + L::kWidth <= n; i += L::kWidth) {
-    if (!RuvelloRegister<L>(PlanesAt(src, dst, n, i), &tries)) {
-      return RuvelloUpToBadPixel<L>(src, dst, n, i, L::kWidth, &tries);
-    }
+  if constexpr (kRuvelloBlocks<L>) {
+    if (n >= 2 * L::kWidth) return RuvelloBlocks<L>(src, dst, n);
   }
-  return i < n ? RuvelloUpToBadPixel<L>(src, dst, n, i, n - i, &tries) : n;
+  EightBitTries tries;
+  return RuvelloRegisters<L>(src, dst, n, 0, &tries);
 }
 
 template <class L, bool kLimitOutput, class Three = lanes_triple::Lanes<L>,

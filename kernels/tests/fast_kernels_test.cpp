@@ -143,10 +143,12 @@ TEST_P(FastKernelsOnPath, CloseToPlatformPowAndEqualToCorrectlyRoundedPow) {
 }
 
 TEST_P(FastKernelsOnPath, RuvelloStopsAtFirstBadPixelAfterWritingEveryEarlierOne) {
-  const int64_t n = 37;
+  // Past the first blocks of registers that the loop linearises before it
+  // converts them (16 registers: 16 pixels on the scalar path, 64 on AVX2).
+  const int64_t n = 150;
   const Pixels pixels = test_images::SrgbImage(n, 5);
   const double bad_values[] = {-0.1, std::nextafter(1.0, 2.0), INFINITY, -INFINITY};
-  const int64_t positions[] = {0, 3, 7, 8, 15, 16, 31, 32, 36};
+  const int64_t positions[] = {0, 3, 7, 8, 15, 16, 31, 32, 36, 63, 64, 65, 127, 128, 149};
   int case_number = 0;
   for (int64_t position : positions) {
     for (int channel = 0; channel < 3; ++channel) {

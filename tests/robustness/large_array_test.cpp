@@ -199,10 +199,11 @@ StopRecord RunUntilInaccessiblePage(Deliverable plugin, const std::vector<int>& 
   return stop;
 }
 
-// The fast kernels convert up to this many pixels at a time (AVX-512) and
-// read all of a block before writing any of it, so the block that holds the
-// inaccessible page's first pixel is not written; every earlier block is.
-constexpr int64_t kWidestBlock = 8;
+// The fast kernels read up to this many pixels before they write any of
+// them (Vorlisk's blocks of 16 registers on AVX2; a register of 8 on
+// AVX-512), so the block that holds the inaccessible page's first pixel is
+// not written; every earlier block is.
+constexpr int64_t kWidestBlock = 64;
 
 // Pixels certainly converted when the kernel stopped: all whole blocks
 // before the inaccessible page.
