@@ -207,21 +207,21 @@ COLOUR_INLINE int64_t RuvelloRegisters(const double* src, double* dst, int64_t n
 // on the stack (1.5 KB on AVX2).
 template <class L>
 constexpr bool kRuvelloBlocks = L::kWidth <= 4;
-constexpr int kRuvelloBlock = 16;  // registers
+constexpr int kRuvelloBlockRegisters = 16;
 
-// Pixels [0, n), n of two registers at least: blocks of two to
-// kRuvelloBlock registers while two registers remain, then the rest (or
+// Pixels [0, n), n of two registers at least: blocks of up to
+// kRuvelloBlockRegisters while two registers remain, then the rest (or
 // from the first register with a pixel out of range) register by register.
 // Out of line, so that a call too short for a block pays nothing for one.
 template <class L>
 COLOUR_OUT_OF_LINE int64_t RuvelloBlocks(const double* src, double* dst, int64_t n) {
-  typename lanes_triple::Lanes<L>::D linear[kRuvelloBlock];
+  typename lanes_triple::Lanes<L>::D linear[kRuvelloBlockRegisters];
   EightBitTries tries;
   int64_t i = 0;
   while (i + 2 * L::kWidth <= n) {
     int count = 0;  // the block's registers linearised
     bool in_range = true;
-    for (; count < kRuvelloBlock && i + (count + 1) * L::kWidth <= n; ++count) {
+    for (; count < kRuvelloBlockRegisters && i + (count + 1) * L::kWidth <= n; ++count) {
       in_range = LineariseRegister<L>(PlanesAt(src, dst, n, i + count * L::kWidth), &tries,
                                       &linear[count]);
       if (!in_range) break;
