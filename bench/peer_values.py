@@ -80,7 +80,7 @@ def largest(a, b):
 
 
 def main():
-    if not os.path.exists(os.path.join(PLUGINS, "Vorlisk.mex")):
+    if not os.path.exists(os.path.join(PLUGINS, "Vorlisk.oct")):
         sys.exit("build the Octave plug-ins first: cmake --build --preset default")
     x, n_greys = pixels()
     sk_lab = color.rgb2lab(x[None, :, :])[0]

@@ -28,7 +28,7 @@ staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 tracked=$staging/tracked
 copy_tracked_files "$repository" "$tracked" LICENSE octave/package octave/tests \
-  octave/host_adapter.cpp cmake/linux/mexFunction.map cmake/InstructionSets.cmake help demo \
+  octave/host_adapter.cpp octave/dimension_rule.h octave/native cmake/linux/mexFunction.map cmake/InstructionSets.cmake help demo \
   "${source_folders[@]}"
 package=$tracked/octave/package
 
@@ -57,7 +57,8 @@ done
 find "$root/src" -name CMakeLists.txt -delete
 find "$root/src" -depth -type d \( -name tests -o -name generate -o -name oracle \) \
   -exec rm -rf {} +
-cp "$tracked/octave/host_adapter.cpp" "$root/src/octave/"
+cp "$tracked/octave/host_adapter.cpp" "$tracked/octave/dimension_rule.h" "$root/src/octave/"
+cp -r "$tracked/octave/native" "$root/src/octave/"
 cp "$tracked/cmake/linux/mexFunction.map" "$root/src/cmake/linux/"
 # The list of instruction sets, from which the Makefile takes its sources.
 cp "$tracked/cmake/InstructionSets.cmake" "$root/src/cmake/"

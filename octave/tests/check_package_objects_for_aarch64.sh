@@ -3,7 +3,7 @@
 #
 # The Octave package builds on a 64-bit Arm Octave: unpacks the package and
 # runs its own Makefile's `objects` target (every object of both plug-ins,
-# no link) with an mkoctfile whose compiler is the aarch64 cross compiler
+# .oct and .mex, no link) with an mkoctfile whose compiler is the aarch64 cross compiler
 # (Octave's headers are the build machine's; they describe the same mex
 # interface). Fails unless every object is AArch64 code, the instruction
 # sets compiled are exactly those the package's list of instruction sets
@@ -21,7 +21,8 @@ src=$(echo "$work"/*/src)
 [ -f "$src/Makefile" ] || { echo "no src/Makefile in $tarball"; exit 1; }
 
 # An mkoctfile for a 64-bit Arm Octave, as far as `objects` asks it: the
-# compiler's name, and --mex -c with the compiler flags in CXXFLAGS.
+# compiler's name, and -c (with or without --mex) with the compiler flags in
+# CXXFLAGS.
 fake=$work/mkoctfile
 cat >"$fake" <<FAKE
 #!/usr/bin/env bash
@@ -33,8 +34,8 @@ case "\$1" in
       CANONICAL_HOST_TYPE) echo aarch64-unknown-linux-gnu ;;
       *) "$mkoctfile" -p "\$2" ;;
     esac ;;
-  --mex)
-    shift
+  --mex | -c)
+    [ "\$1" = --mex ] && shift
     exec "$cross_cxx" \${CXXFLAGS:-} -fPIC $("$mkoctfile" -p INCFLAGS) "\$@" ;;
   *) echo "unexpected mkoctfile call: \$*" >&2; exit 2 ;;
 esac

@@ -3,7 +3,8 @@
 ## Installs the package TARBALL as a user would (`pkg install`, which builds
 ## it from source), but into a fresh temporary prefix with its own package
 ## list, so that the user's Octave is not touched; loads it and checks what
-## a user of the package sees: `pkg describe`, each plug-in found once by
+## a user of the package sees: the Octave-native plug-ins (.oct files),
+## `pkg describe`, each plug-in found once by
 ## `lookfor` under "L*a*b*", "color" and "colour", the package's version in
 ## `help`, the demonstration `colorchecker`, and the package's own checks
 ## (the suite of this folder) run by `pkg test` against the installed
@@ -28,7 +29,7 @@ function run_package_suite (tarball)
             "pkg describe lists no functions");
 
     pkg ("load", "vorlisk-tamberin");
-    expect_plugins_under (prefix);
+    expect_plugins_under (prefix, ".oct");
     for word = {"L*a*b*", "color", "colour"}
       [functions, ~] = lookfor (word{1});
       for name = {"Vorlisk", "Tamberin"}
