@@ -10,7 +10,7 @@
 #                               convert_folder.m, LICENSE and a
 #                               README.txt for that host (linux, windows,
 #                               macos, macos-arm64, and octave with the
-#                               ready-built .mex)
+#                               ready-built .oct files)
 #   dist/<name>-<platform>.*    each MATLAB platform's folder as an archive
 #   dist/<name>.tar.gz          the Octave package, as `pkg install` takes it
 #   dist/SHA256SUMS             the checksum of every other file in dist/
@@ -86,7 +86,7 @@ done
 
 octave_build=$sources/build/release/linux/deliverables
 mkdir -p dist/octave
-cp "$octave_build"/octave/*.mex "${companions[@]}" dist/octave/
+cp "$octave_build"/octave/*.oct "${companions[@]}" dist/octave/
 release_text README-octave.txt dist/octave/README.txt
 release_text README.txt dist/README.txt
 
@@ -106,7 +106,7 @@ echo
 # Where everything is: each folder's plug-ins, and the archives.
 echo "The release, in dist/ (README.txt: which folder is for which host; SHA256SUMS: checksums):"
 for folder in "${platforms[@]}" octave; do
-  printf '  %-18s %s\n' "dist/$folder/" "$(cd "dist/$folder" && ls -- *.mex* | paste -s -d ' ')"
+  printf '  %-18s %s\n' "dist/$folder/" "$(cd "dist/$folder" && ls -- *.mex* *.oct 2>/dev/null | paste -s -d ' ')"
 done
 echo "  (each with $(for file in "${companions[@]}"; do basename "$file"; done | paste -s -d ' ')" \
      "README.txt)"
