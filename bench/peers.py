@@ -495,8 +495,17 @@ def write_report(results, breakdown, paths, max_pixels, machine, command, docs, 
         lines += arm.rstrip("\n").split("\n") + [""]
     lines += ["The measurements that led to this design, each side by side with the code before"
               " it, are in [performance-history.md](performance-history.md).", ""]
-    with open(os.path.join(docs, "performance.md"), "w") as f:
-        f.write("\n".join(lines))
+    report = os.path.join(docs, "performance.md")
+    text = "\n".join(lines)
+    # The section of bench/octave_bench.sh stays as that script wrote it.
+    if os.path.exists(report):
+        from octave_report import octave_section, with_octave_section
+        with open(report) as f:
+            kept = octave_section(f.read())
+        if kept:
+            text = with_octave_section(text, kept)
+    with open(report, "w") as f:
+        f.write(text)
 
 
 def main():
