@@ -59,7 +59,8 @@ class ResultSlot {
 
   mxArray_tag** slots() { return slot_; }
 
-  // The stored result as Octave's value.
+  // The stored result as Octave's value (the gateway stores one whenever
+  // it returns).
   octave_value TakeValue() {
     const std::unique_ptr<mxArray_tag> result(slot_[0]);
     slot_[0] = nullptr;
