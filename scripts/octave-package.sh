@@ -43,7 +43,7 @@ for tool in mkoctfile make; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Needs GNU Octave and its build tools; not found: ${missing[*]}" >&2
-  echo "(Debian and Ubuntu: apt-get install octave liboctave-dev make g++)" >&2
+  echo "(Debian and Ubuntu: apt-get install --no-install-recommends octave liboctave-dev make)" >&2
   exit 1
 fi
 
