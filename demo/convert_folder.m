@@ -138,6 +138,11 @@ function [how, format] = options(arguments)
 % after SOURCE and TARGET.
 how = 'serial';
 format = '-v7';
+for k = 1:numel(arguments)
+  if isa(arguments{k}, 'string')
+    arguments{k} = char(arguments{k});   % MATLAB's "double-quoted" texts
+  end
+end
 if ~isempty(arguments) && ~strcmpi(arguments{1}, 'Format')
   how = arguments{1};
   if ~ischar(how) || ~any(strcmp(how, {'serial', 'parallel'}))
