@@ -3,13 +3,15 @@
 GNU Octave's image package (rgb2lab, lab2rgb) and of scikit-image
 (skimage.color.rgb2lab, lab2rgb), on the same pixels, and what mixing one of
 ours with one of theirs costs (Tamberin(rgb2lab(x)), lab2rgb(Vorlisk(x)));
-the figures that the README quotes.
+and how far OpenCV's float32 cvtColor (COLOR_RGB2Lab, the conversion that
+bench/peers.py times) lies from them all; the figures that the README
+quotes.
 
     cmake --preset default && cmake --build --preset default -j
     /usr/bin/python3 bench/peer_values.py
 
-Needs octave with octave-image, and python3-numpy and python3-skimage for
-/usr/bin/python3. The plug-ins are the Octave build's
+Needs octave with octave-image, and python3-numpy, python3-skimage and
+python3-opencv for /usr/bin/python3 (scripts/install-deps.sh bench). The plug-ins are the Octave build's
 (build/default/deliverables/octave), which is the Linux build: Tamberin's
 output is not limited to [0, 1]. The pixels: every 8-bit grey, the 8-bit
 cube in steps of 5 (52^3 colours) and 10^5 uniform random sRGB values
@@ -20,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 
+import cv2
 import numpy as np
 from skimage import color
 
@@ -49,6 +52,26 @@ fclose(fid);
 """
 BLOCKS = 7
 
+# The round trips over all 2^24 8-bit colours, a plane of red at a time:
+# prints the plug-ins' largest difference from the input, their lowest
+# result and highest above 1, and the image package's largest difference.
+OCTAVE_CUBE_SCRIPT = r"""
+addpath('%(plugins)s');
+pkg load image;
+[g, b] = ndgrid((0:255) / 255);
+ours = 0; lowest = Inf; highest = -Inf; theirs = 0;
+for r = 0:255
+  x = [repmat(r / 255, 65536, 1), g(:), b(:)];
+  back = Tamberin(Vorlisk(x));
+  ours = max(ours, max(abs(back(:) - x(:))));
+  lowest = min(lowest, min(back(:)));
+  highest = max(highest, max(back(:)));
+  back = lab2rgb(rgb2lab(x));
+  theirs = max(theirs, max(abs(back(:) - x(:))));
+end
+printf('%%.17g %%.17g %%.17g %%.17g\n', ours, lowest, highest, theirs);
+"""
+
 
 def pixels():
     levels = np.arange(256) / 255.0
@@ -75,6 +98,26 @@ def in_octave(x, sk_lab):
     return [flat[k * 3 * n:(k + 1) * 3 * n].reshape(3, n).T for k in range(BLOCKS)]
 
 
+def cube_round_trips():
+    script = OCTAVE_CUBE_SCRIPT % {"plugins": PLUGINS}
+    shown = subprocess.run(["octave-cli", "--no-gui", "--norc", "--quiet", "--eval", script],
+                           check=True, capture_output=True, text=True).stdout
+    return [float(v) for v in shown.split()]
+
+
+def cube_opencv_against_skimage():
+    """OpenCV's float32 L*a*b* against scikit-image's over all 2^24 8-bit
+    colours, largest difference per channel."""
+    levels = np.arange(256) / 255.0
+    worst = np.zeros(3)
+    for r in levels:
+        g, b = np.meshgrid(levels, levels, indexing="ij")
+        x = np.stack([np.full(g.size, r), g.ravel(), b.ravel()], axis=-1)
+        cv_lab = cv2.cvtColor(x.astype(np.float32)[None], cv2.COLOR_RGB2Lab)[0]
+        worst = np.maximum(worst, largest(cv_lab.astype(float), color.rgb2lab(x[None])[0]))
+    return worst
+
+
 def largest(a, b):
     return np.nanmax(np.abs(a - b), axis=0)
 
@@ -96,12 +139,21 @@ def main():
         print("  %-22s %s" % (name, "  ".join("%.4f" % v for v in largest(ours, lab))))
     print("  (Octave against scikit-image: %s)" %
           "  ".join("%.2g" % v for v in largest(octave_lab, sk_lab)))
+    # OpenCV converts float32 pixels in [0, 1], through its own tables.
+    cv_lab = cv2.cvtColor(x.astype(np.float32)[None, :, :], cv2.COLOR_RGB2Lab)[0].astype(float)
+    print()
+    print("OpenCV float32 cvtColor, largest difference per channel (L*, a*, b*):")
+    for name, lab in (("from Vorlisk", ours), ("from Octave image", octave_lab),
+                      ("from scikit-image", sk_lab)):
+        print("  %-22s %s" % (name, "  ".join("%.2f" % v for v in largest(cv_lab, lab))))
+    print("  from scikit-image over all 2^24 8-bit colours: %s" %
+          "  ".join("%.2f" % v for v in cube_opencv_against_skimage()))
     print()
     grey = 200
     print("Grey %d (sRGB %d/255 in all three channels), L*, a*, b*:" % (grey, grey))
     for name, lab in (("Vorlisk", ours), ("Octave image rgb2lab", octave_lab),
-                      ("scikit-image rgb2lab", sk_lab)):
-        print("  %-22s %s" % (name, "  ".join("%+.4g" % v for v in lab[grey])))
+                      ("scikit-image rgb2lab", sk_lab), ("OpenCV float32", cv_lab)):
+        print("  %-22s %s" % (name, "  ".join("%+.6g" % v for v in lab[grey])))
     greys_ours = ours[:n_greys]
     print("  largest |a*|, |b*| of Vorlisk over all 256 greys: %.4f, %.4f" %
           (np.max(np.abs(greys_ours[:, 1])), np.max(np.abs(greys_ours[:, 2]))))
@@ -109,7 +161,10 @@ def main():
     print("Round trip, largest difference from the sRGB input (any channel):")
     for name, back in (("Vorlisk then Tamberin", ours_back),
                        ("Octave image", octave_back), ("scikit-image", sk_back)):
-        print("  %-22s %.2g" % (name, np.nanmax(np.abs(back - x))))
+        print("  %-22s %.4g" % (name, np.nanmax(np.abs(back - x))))
+    ours_cube, lowest, highest, theirs_cube = cube_round_trips()
+    print("  over all 2^24 8-bit colours: Vorlisk then Tamberin %.4g (from %.4g to 1 + %.3g),"
+          " Octave image %.3g" % (ours_cube, lowest, highest - 1, theirs_cube))
     print()
     print("Mixed converters, largest difference from the sRGB input (any channel; in 8-bit steps):")
     for name, back in (("Tamberin(Octave rgb2lab)", tamberin_of_octave),
@@ -123,10 +178,10 @@ def main():
     print("Tamberin(Vorlisk(x)) outside [0, 1] (Linux and Octave builds): "
           "%d of %d pixels, from %.3g to 1 + %.3g" %
           (np.count_nonzero(beyond.any(axis=1)), len(x), ours_back.min(), ours_back.max() - 1))
-    for rgb in ([1, 0, 0], [0, 1, 0], [0, 0, 1], [1, 1, 1]):
+    for rgb in ([1, 0, 0], [0, 1, 0], [0, 0, 1], [1, 1, 1], [0, 0, 0]):
         lab = ours[np.flatnonzero((x == rgb).all(axis=1))[0]]
         back = ours_back[np.flatnonzero((x == rgb).all(axis=1))[0]]
-        print("  %s -> %s" % (rgb, "  ".join("%.7f" % v for v in back)))
+        print("  %s -> %s" % (rgb, "  ".join("%.8g" % v for v in back)))
 
 
 if __name__ == "__main__":

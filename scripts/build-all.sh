@@ -13,6 +13,11 @@
 #                               ready-built .oct files)
 #   dist/<name>-<platform>.*    each MATLAB platform's folder as an archive
 #   dist/<name>.tar.gz          the Octave package, as `pkg install` takes it
+#
+# <name> is vorlisk-tamberin-<version>: a release's version (0.2.0), or
+# between releases the development version with the sources' digest
+# (0.2.0+dev.3f2a9c01b7de, scripts/release-version.sh), so that no two
+# different files share a name.
 #   dist/SHA256SUMS             the checksum of every other file in dist/
 #
 # The release is built from the files git tracks, as they are in the working
@@ -58,8 +63,11 @@ archive_suffix() {
   esac
 }
 
+# The files' names carry the release's version, or between releases the
+# development version with the sources' digest (scripts/release-version.sh).
 name=$(sed -n 's/^Name: *//p' "$sources/octave/package/DESCRIPTION")
-version=$(sed -n 's/^Version: *//p' "$sources/octave/package/DESCRIPTION")
+package_version=$(sed -n 's/^Version: *//p' "$sources/octave/package/DESCRIPTION")
+version=$(scripts/release-version.sh "$sources")
 release=$name-$version
 
 # A release text with the version filled in.
@@ -97,7 +105,7 @@ for platform in "${platforms[@]}"; do
   cp dist/"$platform"/* "$staging/"
   scripts/make-archive.sh "dist/$release-$platform.$(archive_suffix "$platform")" "$staging"
 done
-cp "$octave_build/$release.tar.gz" dist/
+cp "$octave_build/$name-$package_version.tar.gz" "dist/$release.tar.gz"
 
 (cd dist && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort |
    xargs sha256sum >SHA256SUMS)

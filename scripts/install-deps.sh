@@ -57,6 +57,7 @@ bench=(
   "octave octave-image|timing the Octave image package's conversion, and comparing with it"
   "liblcms2-dev libopencv-dev|timing LittleCMS and OpenCV beside ours (peers_bench)"
   "python3-numpy python3-matplotlib python3-skimage|bench/peers.py itself, its plot and scikit-image"
+  "python3-opencv|bench/peer_values.py's comparison with OpenCV's values"
 )
 case $purpose in
   demo) entries=("${demo[@]}") ;;

@@ -14,8 +14,9 @@
 # (scripts/install-deps.sh octave); elsewhere it says what it lacks. The
 # package file goes to build/octave-package/, the output of its build to
 # build/logs/octave-package.log. Then it loads the package in a fresh Octave
-# and runs the colour-checker demonstration. `pkg uninstall vorlisk-tamberin`
-# removes it again (after --prefix, deleting DIR does).
+# and runs the colour-checker demonstration, and ends with the package file's
+# path. `pkg uninstall vorlisk-tamberin` removes it again (after --prefix,
+# deleting DIR does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/quietly.sh
@@ -42,7 +43,7 @@ for tool in mkoctfile make; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Needs GNU Octave and its build tools; not found: ${missing[*]}" >&2
-  echo "(Debian and Ubuntu: apt-get install octave liboctave-dev make g++)" >&2
+  echo "(Debian and Ubuntu: apt-get install --no-install-recommends octave liboctave-dev make)" >&2
   exit 1
 fi
 
@@ -78,3 +79,4 @@ if [ -n "$prefix" ]; then
 else
   echo "In Octave: pkg load $name (each session, or in ~/.octaverc); pkg uninstall $name removes it"
 fi
+echo "The package file (for pkg install elsewhere): $tarball"

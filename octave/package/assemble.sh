@@ -5,8 +5,9 @@
 # `pkg install` builds from source. The package holds DESCRIPTION, INDEX
 # and the licence as COPYING; in inst/ the demonstrations (colorchecker.m,
 # convert_folder.m), which `pkg load` puts on the path; in inst/tests/ the
-# Octave suite, which `pkg test` runs (a folder off the path, so its helpers
-# stay private); and in src/ the Makefile, the help files (which it puts
+# Octave suite, which `pkg test` runs (a folder off the path), with its
+# helpers in inst/tests/private/, which `pkg test` neither runs nor counts
+# among the package's functions; and in src/ the Makefile, the help files (which it puts
 # beside the plug-ins) and the plug-ins' sources in the repository's layout.
 #
 # Only files that git tracks go into the package (scripts/tracked-files.sh):
@@ -36,7 +37,7 @@ name=$(sed -n 's/^Name: *//p' "$package/DESCRIPTION")
 version=$(sed -n 's/^Version: *//p' "$package/DESCRIPTION")
 top=$name-$version
 root=$staging/$top
-mkdir -p "$root/inst/tests" "$root/src/help" "$root/src/octave" "$root/src/cmake/linux"
+mkdir -p "$root/inst/tests/private" "$root/src/help" "$root/src/octave" "$root/src/cmake/linux"
 
 cp "$package/DESCRIPTION" "$package/INDEX" "$root/"
 cp "$tracked/LICENSE" "$root/COPYING"
@@ -49,6 +50,7 @@ for file in "$tracked"/octave/tests/*.m; do
     *) cp "$file" "$root/inst/tests/" ;;
   esac
 done
+cp "$tracked"/octave/tests/private/*.m "$root/inst/tests/private/"
 cp "$tracked"/help/*.m "$root/src/help/"
 cp "$package/src/Makefile" "$root/src/"
 for folder in "${source_folders[@]}"; do

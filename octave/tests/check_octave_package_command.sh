@@ -8,8 +8,9 @@
 # query of the dependency check, Octave, mkoctfile, make, the C++ compiler
 # and its assembler and linker. CMake, clang, lld, the MinGW-w64 compilers,
 # LLVM's tools and git are out of reach (checked first). The package goes
-# into a temporary prefix of its own; a fresh Octave then loads it from
-# there and calls both plug-ins and the demonstration.
+# into a temporary prefix of its own, and the command's last line names the
+# package file; a fresh Octave then loads it from there and calls both
+# plug-ins and the demonstration.
 set -euo pipefail
 repository=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
@@ -36,7 +37,14 @@ for tool in "${forbidden[@]}"; do
 done
 
 prefix=$scratch/prefix
-PATH=$tools HOME=$scratch "$scratch/sources/scripts/octave-package.sh" --prefix "$prefix"
+PATH=$tools HOME=$scratch "$scratch/sources/scripts/octave-package.sh" --prefix "$prefix" |
+  tee "$scratch/output"
+# It ends with the package file's path.
+tarball=$(tail -n 1 "$scratch/output" | sed -n 's/^The package file (for pkg install elsewhere): //p')
+case $tarball in
+  "$scratch"/sources/build/octave-package/vorlisk-tamberin-*.tar.gz) [ -f "$tarball" ] ;;
+  *) false ;;
+esac || { echo "the last line names no package file: $(tail -n 1 "$scratch/output")"; exit 1; }
 
 # The installed package, as a user's next session sees it.
 PATH=$tools HOME=$scratch octave-cli --no-gui --norc --no-history --quiet --eval "

@@ -1,7 +1,10 @@
 ## The calls both plug-ins share: argument count, class, storage and shape,
 ## each failure with its exact message, and the shapes that are converted.
 
+## The tests' helpers are in private/ beside this file, where pkg test does
+## not count them among the package's functions.
 %!shared plugins, kinds, count_message, class_message, sparse_message
+%! addpath (fullfile (fileparts (which ("gateway_test")), "private"));
 %! plugins = {"Vorlisk", "Tamberin"};
 %! kinds = {"sRGB", "Lab"};
 %! count_message = "Exactly one input argument required.\n";

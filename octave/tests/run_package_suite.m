@@ -8,7 +8,8 @@
 ## `lookfor` under "L*a*b*", "color" and "colour", the package's version in
 ## `help`, the demonstration `colorchecker`, and the package's own checks
 ## (the suite of this folder) run by `pkg test` against the installed
-## plug-ins; then removes the prefix again.
+## plug-ins, counting none of their helpers among the package's files; then
+## removes the prefix again.
 function run_package_suite (tarball)
   prefix = tempname ();
   mkdir (prefix);
@@ -54,6 +55,15 @@ function run_package_suite (tarball)
     failed = regexp (tested, "FAIL\\s+(\\d+)", "tokens", "once");
     assert (! isempty (passed) && str2double (passed{1}) > 0, "pkg test ran no test");
     assert (isempty (failed) || str2double (failed{1}) == 0, "pkg test failed");
+    ## Its count of files without tests counts the package's own functions
+    ## (the plug-ins' help files and the demonstrations) and its tests, not
+    ## the tests' helpers.
+    own = numel (dir (fullfile (installed{1}.dir, "*.m"))) ...
+          + numel (dir (fullfile (installed{1}.archprefix, "*", "*.m")));
+    tests = numel (dir (fullfile (installed{1}.dir, "tests", "*_test.m")));
+    counted = regexp (tested, "(\\d+) \\(of (\\d+)\\) \\.m files have no tests", "tokens", "once");
+    assert (isequal (str2double (counted(:)'), [own, own + tests]),
+            "pkg test counts other files than the package's %d and its %d tests", own, tests);
   unwind_protect_cleanup
     confirm_recursive_rmdir (false, "local");
     rmdir (prefix, "s");

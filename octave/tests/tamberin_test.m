@@ -2,6 +2,11 @@
 ## [0, 1]): published values, the lightness and companding thresholds and
 ## special values.
 
+## The tests' helpers are in private/ beside this file, where pkg test does
+## not count them among the package's functions.
+%!shared
+%! addpath (fullfile (fileparts (which ("tamberin_test")), "private"));
+
 ## Published values, each to within half a unit of its last digit. Outside
 ## the sRGB gamut the outputs go below 0 or above 1.
 %!test

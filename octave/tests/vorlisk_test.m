@@ -1,7 +1,10 @@
 ## Vorlisk, sRGB to L*a*b*: published colours, the transfer threshold, the
 ## input range and special values.
 
+## The tests' helpers are in private/ beside this file, where pkg test does
+## not count them among the package's functions.
 %!shared range_message
+%! addpath (fullfile (fileparts (which ("vorlisk_test")), "private"));
 %! range_message = "sRGB input image has to be in the interval [0 1].\n";
 
 ## Published L*a*b* values, each to within half a unit of its last digit.
