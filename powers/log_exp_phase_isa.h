@@ -160,25 +160,27 @@ inline typename L::D LogExpPowNormal(typename L::D x, typename L::D exponent_adj
   return RoundUndecidedLanes<L>(original, y, result, wanted, decided);
 }
 
-// x^y for every double x, y > 0 one of the fixed exponents.
+// x^y for every double x, y > 0 one of the fixed exponents, in the lanes
+// of `wanted` (the others' results are discarded: they never take the
+// midpoint phase).
 template <class L>
-inline typename L::D LogExpPow(typename L::D x, double y) {
+inline typename L::D LogExpPow(typename L::D x, double y, typename L::M wanted) {
   using D = typename L::D;
   auto normal = (x >= L::Splat(kSmallestNormal)) & (x < L::Splat(kInfinity));
-  if (All(normal)) return LogExpPowNormal<L>(x, L::Splat(0.0), y, x, normal);
+  if (All(normal)) return LogExpPowNormal<L>(x, L::Splat(0.0), y, x, wanted);
   // Rare lanes: subnormals are scaled by 2^54 first; the other lanes get a
   // harmless argument and then their fixed result (alone, with no
-  // logarithm or exponential, when no lane has more).
+  // logarithm or exponential, when no wanted lane has more).
   auto subnormal = (x > L::Splat(0.0)) & (x < L::Splat(kSmallestNormal));
   D magnitude = AsDoubles(AsBits(x) & L::SplatBits(~kSignBit));
   D special =
       Select(x == L::Splat(0.0), L::Splat(0.0),
              Select(magnitude == L::Splat(kInfinity), magnitude,
                     Select(x < L::Splat(0.0), AsDoubles(L::SplatBits(kQuietNaNBits)), x + x)));
-  if (!Any(normal | subnormal)) return special;
+  if (!Any((normal | subnormal) & wanted)) return special;
   D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
   D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));
-  D computed = LogExpPowNormal<L>(safe, adjust, y, x, normal | subnormal);
+  D computed = LogExpPowNormal<L>(safe, adjust, y, x, (normal | subnormal) & wanted);
   return Select(normal | subnormal, computed, special);
 }
 

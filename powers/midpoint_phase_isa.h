@@ -11,8 +11,10 @@ namespace fixed_powers {
 namespace {
 
 // `result` with each lane of `wanted` outside `decided` replaced by x^y
-// correctly rounded, from that lane's result as the candidate. Out of line:
-// a lane reaches it once in 2^18 or more.
+// correctly rounded, from that lane's result as the candidate. A value that
+// fills several lanes (a lone pixel's repeated in the spare lanes, a
+// uniform image's in all) is decided once. Out of line: only the arguments
+// whose power lies near a midpoint come here.
 template <class L>
 COLOUR_OUT_OF_LINE typename L::D RoundUndecidedLanes(typename L::D x, double y,
                                                      typename L::D result, typename L::M wanted,
@@ -24,9 +26,13 @@ COLOUR_OUT_OF_LINE typename L::D RoundUndecidedLanes(typename L::D x, double y,
   L::Store(wanted_lanes, Select(wanted, L::Splat(1.0), L::Splat(0.0)));
   L::Store(decided_lanes, Select(decided, L::Splat(1.0), L::Splat(0.0)));
   for (int i = 0; i < kWidth; ++i) {
-    if (wanted_lanes[i] != 0.0 && decided_lanes[i] == 0.0) {
-      results[i] = RoundByMidpoints(args[i], y, results[i]);
+    if (wanted_lanes[i] == 0.0 || decided_lanes[i] != 0.0) continue;
+    int same = 0;
+    while (same < i &&
+           !(wanted_lanes[same] != 0.0 && decided_lanes[same] == 0.0 && args[same] == args[i])) {
+      ++same;
     }
+    results[i] = same < i ? results[same] : RoundByMidpoints(args[i], y, results[i]);
   }
   return L::Load(results);
 }

@@ -49,41 +49,58 @@ struct NonIntegerPower {
     return Record::template Fast<L>(x, result);
   }
 
-  // Every lane of one register: the record phase where x lies in the
-  // domain (the other lanes compute garbage from record 0) and its test
-  // accepts, the double-double series for the domain's other lanes, the
-  // log-exp phase outside the domain.
+  // Every lane of one register, out of line.
   template <class L>
-  static COLOUR_OUT_OF_LINE typename L::D Each(typename L::D x) {
+  static COLOUR_INLINE typename L::D Each(typename L::D x) {
+    return EachUntaken<L>(x, L::Splat(1.0) < L::Splat(0.0), x);
+  }
+
+  // y with its lanes outside `taken` (those the register-table phase
+  // accepted, which all lie in the records' domain) computed: the record
+  // phase where x lies in the domain and its test accepts, the
+  // double-double series for the domain's other lanes, the log-exp phase
+  // outside the domain. Each phase runs only where it has a lane to decide
+  // and sends on only its own lanes (the other lanes compute on their
+  // arguments too, and are discarded), so that a lane costs what it costs
+  // among lanes of its own kind: a NaN beside in-domain lanes costs them no
+  // logarithm, and makes none of them take the midpoint phase.
+  template <class L>
+  static COLOUR_OUT_OF_LINE typename L::D EachUntaken(typename L::D x, typename L::M taken,
+                                                      typename L::D y) {
     using D = typename L::D;
     using M = typename L::M;
+    const D zero = L::Splat(0.0), one = L::Splat(1.0);
+    // Masks have no negation: lanes as 1.0 or 0.0 where one is needed.
     const M in_domain = Record::template InDomain<L>(x);
-    // A register with no lane in the domain (of NaNs, say) takes the
-    // log-exp phase alone.
-    if (!Any(in_domain)) return LogExpPow<L>(x, Records::kExponent);
-    // The record index, made 0 outside the domain (Select only moves bits,
-    // so the index may pass through it as a double).
-    const typename L::B index =
-        AsBits(Select(in_domain, AsDoubles(Record::template RecordIndex<L>(x)), L::Splat(0.0)));
-    D s, lo, fast;
-    Record::template Approximate<L>(x, index, &s, &lo);
-    const M accepted = in_domain & Record::template Rounded<L>(s, lo, &fast);
-    if (All(accepted)) return fast;
-    // The double-double series only where a lane of the domain failed the test: a
-    // kernel's register of arguments out of the domain mixed with the 1.0
-    // of its lanes on a linear branch needs none.
-    const M rejected = Select(accepted, L::Splat(0.0),
-                              Select(in_domain, L::Splat(1.0), L::Splat(0.0))) == L::Splat(1.0);
-    D series = fast;
-    if (Any(rejected)) {
-      M decided;
-      series = DoubleDoubleSeries<Records, L>(x, &decided);
-      if (!All(decided)) {
-        series = RoundUndecidedLanes<L>(x, Records::kExponent, series, rejected, decided);
+    const M records = Select(taken, zero, Select(in_domain, one, zero)) == one;
+    const M outside = Select(in_domain, zero, one) == one;
+    D result = y;
+    if (Any(records)) {
+      // The record index, made 0 outside the domain (Select only moves
+      // bits, so the index may pass through it as a double).
+      const typename L::B index =
+          AsBits(Select(in_domain, AsDoubles(Record::template RecordIndex<L>(x)), zero));
+      D s, lo, fast;
+      Record::template Approximate<L>(x, index, &s, &lo);
+      const M accepted = records & Record::template Rounded<L>(s, lo, &fast);
+      result = Select(accepted, fast, result);
+      // The double-double series only where a lane of the domain failed the
+      // test: a kernel's register of arguments out of the domain mixed with
+      // the 1.0 of its lanes on a linear branch needs none.
+      const M rejected = Select(accepted, zero, Select(records, one, zero)) == one;
+      if (Any(rejected)) {
+        M decided;
+        D series = DoubleDoubleSeries<Records, L>(x, &decided);
+        if (Any(Select(decided, zero, Select(rejected, one, zero)) == one)) {
+          series = RoundUndecidedLanes<L>(x, Records::kExponent, series, rejected, decided);
+        }
+        result = Select(rejected, series, result);
       }
     }
-    const D log_exp = All(in_domain) ? series : LogExpPow<L>(x, Records::kExponent);
-    return Select(accepted, fast, Select(in_domain, series, log_exp));
+    if (Any(outside)) {
+      result = Select(outside, LogExpPow<L>(x, Records::kExponent, outside), result);
+    }
+    return result;
   }
 };
 

@@ -17,12 +17,16 @@
 //       type has one: the hook below, which only the AVX-512 lane types
 //       fill (register_table_phase_avx512.h); its
 //         static M Accepted(D x, D* result)
-//       returns the lanes whose *result it proves correctly rounded.
+//       returns the lanes whose *result it proves correctly rounded; a
+//       power with one also has
+//         template <class L> static D EachUntaken(D x, M taken, D y);
+//       Each for the lanes outside `taken`, whose results y holds.
 //
 // The routes, by the lane type of the call:
 //   - one register: the register-table phase, else the fast path; a register with a
 //     lane they do not take goes to Each, which starts again from x, so that
-//     the inline path keeps neither masks nor partial results for it;
+//     the fast path keeps neither masks nor partial results for it (behind a
+//     register-table phase, to EachUntaken with the lanes it took);
 //   - three registers (the three channels of the kernels' steps): the
 //     phases interleaved, operation by operation, since one power is a chain
 //     of dependent operations whose latency would bound the time; when a
@@ -67,8 +71,9 @@ struct PowerRoute {
     using Tables = typename P::template RegisterTablePhase<L>;
     if constexpr (Tables::kExists) {
       D y;
-      if (__builtin_expect(All(Tables::Accepted(x, &y)), 1)) return y;
-      return P::template Each<L>(x);
+      const typename L::M accepted = Tables::Accepted(x, &y);
+      if (__builtin_expect(All(accepted), 1)) return y;
+      return P::template EachUntaken<L>(x, accepted, y);
     } else {
       return WithoutRegisterTables(x);
     }
@@ -78,7 +83,7 @@ struct PowerRoute {
 // The three registers' rare case, out of line, by value: the inline path's
 // result, were it passed by address, would have to live in memory. Behind a
 // register-table phase, whose results `tabled` holds, only the registers
-// with a lane it did not accept.
+// with a lane it did not accept, and in them only the lanes it did not accept.
 template <class L, class P>
 COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachOfThree(
     typename lanes_triple::Lanes<L>::D x) {
@@ -89,9 +94,9 @@ template <class L, class P>
 COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachRejectedOfThree(
     typename lanes_triple::Lanes<L>::M accepted, typename lanes_triple::Lanes<L>::D x,
     typename lanes_triple::Lanes<L>::D tabled) {
-  if (!All(accepted.a)) tabled.a = P::template Each<L>(x.a);
-  if (!All(accepted.b)) tabled.b = P::template Each<L>(x.b);
-  if (!All(accepted.c)) tabled.c = P::template Each<L>(x.c);
+  if (!All(accepted.a)) tabled.a = P::template EachUntaken<L>(x.a, accepted.a, tabled.a);
+  if (!All(accepted.b)) tabled.b = P::template EachUntaken<L>(x.b, accepted.b, tabled.b);
+  if (!All(accepted.c)) tabled.c = P::template EachUntaken<L>(x.c, accepted.c, tabled.c);
   return tabled;
 }
 
