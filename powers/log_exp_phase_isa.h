@@ -20,6 +20,7 @@
 
 #include <stdint.h>
 
+#include "lanes/inlining.h"
 #include "powers/double_double_isa.h"
 #include "powers/midpoint_phase_isa.h"
 #include "powers/tables/log_exp_tables.h"
@@ -160,6 +161,16 @@ inline typename L::D LogExpPowNormal(typename L::D x, typename L::D exponent_adj
   return RoundUndecidedLanes<L>(original, y, result, wanted, decided);
 }
 
+// x^y where it is fixed: +0 for +-0, +inf for +-inf, NaN for negative x
+// and for NaN (the input NaN, quieted); any value elsewhere.
+template <class L>
+COLOUR_INLINE typename L::D FixedResults(typename L::D x) {
+  const typename L::D magnitude = AsDoubles(AsBits(x) & L::SplatBits(~kSignBit));
+  return Select(x == L::Splat(0.0), L::Splat(0.0),
+                Select(magnitude == L::Splat(kInfinity), magnitude,
+                       Select(x < L::Splat(0.0), AsDoubles(L::SplatBits(kQuietNaNBits)), x + x)));
+}
+
 // x^y for every double x, y > 0 one of the fixed exponents, in the lanes
 // of `wanted` (the others' results are discarded: they never take the
 // midpoint phase).
@@ -172,11 +183,7 @@ inline typename L::D LogExpPow(typename L::D x, double y, typename L::M wanted) 
   // harmless argument and then their fixed result (alone, with no
   // logarithm or exponential, when no wanted lane has more).
   auto subnormal = (x > L::Splat(0.0)) & (x < L::Splat(kSmallestNormal));
-  D magnitude = AsDoubles(AsBits(x) & L::SplatBits(~kSignBit));
-  D special =
-      Select(x == L::Splat(0.0), L::Splat(0.0),
-             Select(magnitude == L::Splat(kInfinity), magnitude,
-                    Select(x < L::Splat(0.0), AsDoubles(L::SplatBits(kQuietNaNBits)), x + x)));
+  D special = FixedResults<L>(x);
   if (!Any((normal | subnormal) & wanted)) return special;
   D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
   D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));
