@@ -50,37 +50,51 @@ struct NonIntegerPower {
     return Record::template Fast<L>(x, result);
   }
 
-  // Every lane of one register, and of three, out of line.
+  // Every lane of one register, and of three, out of line: the rare case.
   template <class L>
-  static COLOUR_INLINE typename L::D Each(typename L::D x) {
-    return EachUntaken<L>(x, L::Splat(1.0) < L::Splat(0.0), x);
+  static COLOUR_OUT_OF_LINE typename L::D Each(typename L::D x) {
+    return Untaken<L>(x, L::Splat(1.0) < L::Splat(0.0), x);
   }
   template <class L>
-  static COLOUR_INLINE typename lanes_triple::Lanes<L>::D EachOfThree(
+  static COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachOfThree(
       typename lanes_triple::Lanes<L>::D x) {
     using Three = lanes_triple::Lanes<L>;
-    return EachUntakenOfThree<L>(x, Three::Splat(1.0) < Three::Splat(0.0), x);
+    return UntakenOfThree<L>(x, Three::Splat(1.0) < Three::Splat(0.0), x);
   }
 
-  // y with its lanes outside `taken` (those the register-table phase
-  // accepted, which all lie in the records' domain) computed, in one
-  // register or three. Each phase runs only where it has a lane to decide
-  // and sends on only its own lanes (the others compute on their arguments
-  // too, and are discarded), so that a lane costs what it costs among lanes
-  // of its own kind: a NaN beside in-domain lanes costs them no logarithm,
-  // and makes none of them take the midpoint phase. The three registers
-  // take the record phase together, interleaved, and each the phases
-  // behind it alone.
+  // The same behind a register-table phase, for the lanes outside `taken`
+  // (those it accepted, which all lie in the records' domain), whose
+  // results y holds.
   template <class L>
   static COLOUR_OUT_OF_LINE typename L::D EachUntaken(typename L::D x, typename L::M taken,
                                                       typename L::D y) {
+    return Untaken<L>(x, taken, y);
+  }
+  template <class L>
+  static COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachUntakenOfThree(
+      typename lanes_triple::Lanes<L>::D x, typename lanes_triple::Lanes<L>::M taken,
+      typename lanes_triple::Lanes<L>::D y) {
+    return UntakenOfThree<L>(x, taken, y);
+  }
+
+  // y with its lanes outside `taken` computed, in one register or three.
+  // Each phase runs only where it has a lane to decide and sends on only
+  // its own lanes (the others compute on their arguments too, and are
+  // discarded), so that a lane costs what it costs among lanes of its own
+  // kind: a NaN beside in-domain lanes costs them no logarithm, and makes
+  // none of them take the midpoint phase. The three registers take the
+  // record phase together, interleaved, and each the phases behind it
+  // alone.
+  template <class L>
+  static COLOUR_INLINE typename L::D Untaken(typename L::D x, typename L::M taken,
+                                             typename L::D y) {
     typename L::M rejected, computed;
     y = WithRecords<L>(x, taken, y, &rejected, &computed);
     if (Any(rejected | computed)) y = Rest<L>(x, rejected, computed, y);
     return y;
   }
   template <class L>
-  static COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachUntakenOfThree(
+  static COLOUR_INLINE typename lanes_triple::Lanes<L>::D UntakenOfThree(
       typename lanes_triple::Lanes<L>::D x, typename lanes_triple::Lanes<L>::M taken,
       typename lanes_triple::Lanes<L>::D y) {
     typename lanes_triple::Lanes<L>::M rejected, computed;
