@@ -12,9 +12,10 @@
 // double ends the function; a result in the subnormal range is rounded
 // there directly (not twice). A rounding test with the bound the generator
 // proves (docs/powers-error-analysis.md) decides the lanes whose result is
-// normal; the rest (about one in 2^18 of those, and results near the ends
-// of the range but for those far beyond) take the midpoint phase, so that
-// every result is correctly rounded.
+// normal; the rest (about one in 2^18 of random arguments, every one of
+// chosen ones, and results near the ends of the range but for those far
+// beyond) take the triple-logarithm phase, and what it leaves the midpoint
+// phase (midpoint_phase_isa.h), so that every result is correctly rounded.
 #ifndef POWERS_LOG_EXP_PHASE_ISA_H
 #define POWERS_LOG_EXP_PHASE_ISA_H
 

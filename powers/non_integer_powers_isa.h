@@ -11,8 +11,9 @@
 //   - logarithm and exponential (log_exp_phase_isa.h), for every argument
 //     outside the domain (NaN, infinities, zero, negative and subnormal
 //     arguments included);
-//   - midpoints (midpoint_phase.h), for the lanes whose rounding test
-//     failed in the last two.
+//   - triple logarithms (triple_log_phase_isa.h), for the lanes whose
+//     rounding test failed in the last two, and midpoints
+//     (midpoint_phase.h) for those it leaves.
 // Each phase returns only what it proves correctly rounded, so every path
 // returns the same bits. Calls reach them by the routes of
 // power_route_isa.h.
