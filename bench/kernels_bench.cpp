@@ -188,8 +188,10 @@ BENCHMARK(BM_AskTheCpu);
 // inverse's, the range of in-gamut colours). Out of gamut: the inverse's
 // arguments from L*a*b* pixels with L* uniform in [0, 100] and a*, b* in
 // [-100, 100] (16% of them have a linear component above 1.41): the cubes'
-// fx, fz and fy, and the linear R, G, B, above their thresholds.
-enum class Arguments { kInGamut, kOutOfGamut };
+// fx, fz and fy, and the linear R, G, B, above their thresholds. Subnormal
+// results: x^2.4 of x log-uniform in [2^-448, 2^-425.83], whose powers are
+// subnormal (through the powers' arrays only: the kernels never pass them).
+enum class Arguments { kInGamut, kOutOfGamut, kSubnormalResults };
 
 std::vector<double> PowerArguments(fixed_powers::FixedPower power, Arguments set, int64_t n) {
   std::vector<double> in;
@@ -208,6 +210,10 @@ std::vector<double> PowerArguments(fixed_powers::FixedPower power, Arguments set
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
   };
+  if (set == Arguments::kSubnormalResults) {
+    for (int64_t i = 0; i < n; ++i) in.push_back(std::exp2(-448 + 22.17 * unit()));
+    return in;
+  }
   while (static_cast<int64_t>(in.size()) < n) {
     const double L = 100 * unit(), a = 200 * unit() - 100, b = 200 * unit() - 100;
     const double fy = (L + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
@@ -259,6 +265,8 @@ const NamedPower kNamedPowers[] = {
     {"decompand_out_of_gamut", fixed_powers::FixedPower::kDecompand, Arguments::kOutOfGamut},
     {"encode", fixed_powers::FixedPower::kEncode, Arguments::kInGamut},
     {"encode_out_of_gamut", fixed_powers::FixedPower::kEncode, Arguments::kOutOfGamut},
+    {"linearise_subnormal_results", fixed_powers::FixedPower::kLinearise,
+     Arguments::kSubnormalResults},
 };
 
 // The platform's pow on the same values, for the reference kernels' share.

@@ -13,13 +13,14 @@
 // kTripleLogDecisionBound (2^-143, proven by
 // powers/generate/gen_triple_log_tables.py, docs/powers-error-analysis.md)
 // of m (e^d - 1) on the lanes with |dh| <= 2^-49; a lane is decided where
-// F - h and F + h' are both farther than that from 0. A lane whose power
-// lies beyond a midpoint moves one double that way and is decided again:
-// the candidates of the phases before lie within a double of the result,
-// so two rounds decide every lane but those whose power lies within about
-// 2^-142 (relative) of a midpoint (none is known) and those whose
-// candidate is subnormal or 0 (x^2.4 of x in [2^-448, 2^-425.8]); the
-// midpoint phase decides them.
+// F - h and F + h' are both farther than that from 0. Below 2^-1022 (0
+// included) the midpoints R -+ 2^-1075 are doubles once scaled by 2^54,
+// and d = y log x - log M decides x^y against each by its sign
+// (kTripleLogSignBound). A lane whose power lies beyond a midpoint moves
+// one double that way and is decided again: the candidates of the phases
+// before lie within a double of the result, so two rounds decide every
+// lane but those whose power lies within about 2^-142 (relative) of a
+// midpoint, of which none is known; the midpoint phase decides them.
 //
 // log x = k log 2 - log invc + r Q(r): x = 2^k z, z in [w, 2w) as for the
 // log-exp phase, one of 1024 intervals of z with a short reciprocal invc
@@ -98,21 +99,21 @@ inline void TripleLog(typename L::D x, typename L::D adjust, typename L::D* k, t
   *l3 = ((be + m2e) + me) + ((t3 + a2e) + a3);
 }
 
-// d = y log x - log c as dh + dl, with log x = kx log 2 + x1 + x2 + x3
-// (TripleLog) and c positive and normal; *lead is the leading part of
-// y kx - kc, which the decision's bound limits. Three levels of terms, each
+// d = y log x - log c - c_adjust log 2 as dh + dl, with log x =
+// kx log 2 + x1 + x2 + x3 (TripleLog) and c positive and normal; *lead is
+// the leading part of y kx - kc, which the decision's bounds limit. Three levels of terms, each
 // about 2^-53 of the one before: the first two summed exactly, the third
 // rounded.
 template <class L>
 inline void LogDifference(typename L::D kx, typename L::D x1, typename L::D x2, typename L::D x3,
-                          double y, typename L::D c, typename L::D* dh, typename L::D* dl,
-                          typename L::D* lead) {
+                          double y, typename L::D c, typename L::D c_adjust, typename L::D* dh,
+                          typename L::D* dl, typename L::D* lead) {
   using D = typename L::D;
   const D zero = L::Splat(0.0), yv = L::Splat(y);
   const D ln2_1 = L::Splat(kTripleLn2[0]), ln2_2 = L::Splat(kTripleLn2[1]),
           ln2_3 = L::Splat(kTripleLn2[2]);
   D kc, c1, c2, c3;
-  TripleLog<L>(c, zero, &kc, &c1, &c2, &c3);
+  TripleLog<L>(c, c_adjust, &kc, &c1, &c2, &c3);
   // y kx - kc = u1 + u2 + tl exactly.
   D th, tl, u1, u2;
   TwoProduct(yv, kx, &th, &tl);
@@ -158,45 +159,72 @@ inline void LogDifference(typename L::D kx, typename L::D x1, typename L::D x2, 
   *lead = u1;
 }
 
-// The lanes of `open` whose candidate in *result (a positive normal double
-// or +inf, within a few doubles of x^y) this phase decides, with their
-// correctly rounded x^y in *result; x positive, normal or subnormal.
+// The lanes of `open` whose candidate in *result (a double in [0, +inf],
+// within a few doubles of x^y) this phase decides, with their correctly
+// rounded x^y in *result; x positive, normal or subnormal.
 template <class L>
 inline typename L::M DecideByLogarithms(typename L::D x, double y, typename L::M open,
                                         typename L::D* result) {
   using D = typename L::D;
   using M = typename L::M;
   const D zero = L::Splat(0.0), one = L::Splat(1.0), inf = L::Splat(kInfinity);
-  const D least = L::Splat(kSmallestNormal), bound = L::Splat(kTripleLogDecisionBound);
+  const D least = L::Splat(kSmallestNormal), scale_adjust = L::Splat(-54.0);
   const M small = x < least;
   D kx, x1, x2, x3;
   TripleLog<L>(Select(open, Select(small, x * L::Splat(0x1p54), x), one),
-               Select(small, L::Splat(-54.0), zero), &kx, &x1, &x2, &x3);
+               Select(small, scale_adjust, zero), &kx, &x1, &x2, &x3);
+  auto within = [](D v, double limit) { return (v <= L::Splat(limit)) & (v >= L::Splat(-limit)); };
   // +inf as the largest double: the midpoint above it is the threshold of
   // overflow.
   D r = Select(*result == inf, L::Splat(DBL_MAX), *result);
-  M pending = open & (r >= least);
+  M pending = open;
   M done = zero < zero;
   for (int round = 0; round < 3 && Any(pending); ++round) {
-    const D c = Select(pending, r, one);
-    D dh, dl, lead;
-    LogDifference<L>(kx, x1, x2, x3, y, c, &dh, &dl, &lead);
-    const D m = AsDoubles((AsBits(c) & L::SplatBits(kMantissaBits)) | L::SplatBits(kOneBits));
-    const D h_below = Select((m == one) & (c > least), L::Splat(0x1p-54), L::Splat(0x1p-53));
-    D p, pe;
-    TwoProduct(m, dh, &p, &pe);
-    const D rest = pe + (m * dl + m * ((dh * dh) * L::Splat(0.5)));
-    const D above = (p - L::Splat(0x1p-53)) + rest;  // beside m (e^d - 1) - h
-    const D below = (p + h_below) + rest;            // beside m (e^d - 1) + h'
-    const M bounded = pending & (lead <= L::Splat(4.0)) & (lead >= L::Splat(-4.0)) &
-                      (dh <= L::Splat(0x1p-49)) & (dh >= L::Splat(-0x1p-49));
-    const M up = bounded & (above > bound);
-    const M down = bounded & (below < zero - bound);
-    done = done | (bounded & (above < zero - bound) & (below > bound));
+    M up = zero < zero, down = zero < zero;
+    const M normal = pending & (r >= least);
+    if (Any(normal)) {
+      // m (e^d - 1) against h above and -h' below, d = y log x - log R.
+      const D c = Select(normal, r, one);
+      D dh, dl, lead;
+      LogDifference<L>(kx, x1, x2, x3, y, c, zero, &dh, &dl, &lead);
+      const D m = AsDoubles((AsBits(c) & L::SplatBits(kMantissaBits)) | L::SplatBits(kOneBits));
+      const D h_below = Select((m == one) & (c > least), L::Splat(0x1p-54), L::Splat(0x1p-53));
+      D p, pe;
+      TwoProduct(m, dh, &p, &pe);
+      const D rest = pe + (m * dl + m * ((dh * dh) * L::Splat(0.5)));
+      const D above = (p - L::Splat(0x1p-53)) + rest;  // beside m (e^d - 1) - h
+      const D below = (p + h_below) + rest;            // beside m (e^d - 1) + h'
+      const D bound = L::Splat(kTripleLogDecisionBound);
+      const M bounded = normal & within(lead, 4.0) & within(dh, 0x1p-49);
+      up = bounded & (above > bound);
+      down = bounded & (below < zero - bound);
+      done = done | (bounded & (above < zero - bound) & (below > bound));
+    }
+    const M subnormal = pending & (r < least);
+    if (Any(subnormal)) {
+      // The midpoints r -+ 2^-1075 times 2^54 are doubles: the sign of
+      // y log x - log M for each (0 has none below it).
+      const D scaled = Select(subnormal, r * L::Splat(0x1p54), one);
+      const M positive = r > zero;
+      const D upper = Select(subnormal, scaled + L::Splat(0x1p-1021), one);
+      const D lower = Select(subnormal & positive, scaled - L::Splat(0x1p-1021), one);
+      D uh, ul, ulead, lh, ll, llead;
+      LogDifference<L>(kx, x1, x2, x3, y, upper, scale_adjust, &uh, &ul, &ulead);
+      LogDifference<L>(kx, x1, x2, x3, y, lower, scale_adjust, &lh, &ll, &llead);
+      const D above = uh + ul, below = lh + ll;
+      const D bound = L::Splat(kTripleLogSignBound);
+      const M bounded = subnormal & within(ulead, 4.0) & within(uh, 2.0) &
+                        ((within(llead, 4.0) & within(lh, 2.0)) | (r == zero));
+      const M below_lower = positive & (below < zero - bound);
+      const M above_lower = (r == zero) | (below > bound);
+      up = up | (bounded & (above > bound));
+      down = down | (bounded & below_lower);
+      done = done | (bounded & (above < zero - bound) & above_lower);
+    }
     r = Select(up, AsDoubles(AsBits(r) + L::SplatBits(1)),
                Select(down, AsDoubles(AsBits(r) - L::SplatBits(1)), r));
     done = done | (up & (r == inf));
-    pending = (up | down) & (r >= least) & (r < inf);
+    pending = (up | down) & (r < inf);
   }
   *result = Select(done, r, *result);
   return done;

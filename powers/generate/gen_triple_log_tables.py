@@ -49,7 +49,8 @@ DOUBLE_DOUBLE_FROM = 8   # c_m in double-doubles for m <= 8
 TRIPLE_FROM = 3          # and in triples for m <= 3
 
 # The decision's run-time limits: the lanes it decides have |u1| <= T_LIMIT
-# (t = y k_x - k_R, its leading part) and |dh| <= D_LIMIT.
+# (t = y k_x - k_R, its leading part), and |dh| <= D_LIMIT where it takes F
+# (|dh| <= 2 where it takes the sign of d).
 T_LIMIT = 4
 D_LIMIT = mpmath.mpf(2) ** -49
 MOST_K = 1075  # |k| of every positive double, subnormals scaled by 2^54 included
@@ -91,6 +92,12 @@ constexpr double kTripleLn2[3] = {%(ln2)s};
 // log z %(log_error).2f, d %(d_error).2f, F %(f_error).2f, for the largest
 // y, %(y_largest)s):
 constexpr double kTripleLogDecisionBound = %(bound)s;
+
+// The sign test, for a candidate below 2^-1022, whose midpoints M are doubles
+// once scaled by 2^54: with d = y log x - log M, |d - s| < |s| where
+// |s| > this bound, s = dh + dl rounded, whatever |dh| <= 2 (binary
+// logarithm of the largest bound that an exponent needs: %(sign_error).2f).
+constexpr double kTripleLogSignBound = %(sign_bound)s;
 
 }  // namespace fixed_powers
 
@@ -270,11 +277,16 @@ def analyse(y_double, rho, series, table, ln2):
     # Left out: u2 lambda3 and tl lambda3.
     left_out = (u2 + tl) * lam[2]
     # (dh, dl) = TwoSum(s3, acc), dl = dl + level 3: one rounding, of a value
-    # below U |dh| + level 3, with |dh| <= D_LIMIT on the lanes decided.
-    d_round = U * (U * D_LIMIT * 2 + most3)
-    d_error = (y * log_error + log_error + (u1 + u2 + tl) * tau_ln2 + roundings + left_out +
-               d_round) * SAFETY
+    # below U |dh| + level 3, with |dh| <= D_LIMIT on the lanes decided by F.
+    d_fixed = (y * log_error + log_error + (u1 + u2 + tl) * tau_ln2 + roundings + left_out +
+               U * most3 * (1 + U)) * SAFETY
+    d_error = d_fixed + U * U * D_LIMIT * 2 * SAFETY
     dl_most = (U * D_LIMIT + most3) * (1 + U)
+    # The sign test of the subnormal candidates' midpoints, for any |dh| <= 2:
+    # s = fl(dh + dl), and |d - s| <= d_fixed + U^2 |dh| + U |s| + (terms of
+    # U^2 level 3, near 2^-206, which the factor 1 + 2^-50 covers), with
+    # |dh| <= (|s| + level 3) (1 + 2 U): so |s| (1 - 3 U) > that gives d's sign.
+    sign_error = d_fixed * (1 + mpmath.mpf(2) ** -50) / (1 - 3 * U)
 
     # F = m (dh + dl + dh^2/2) - h: p + pe = m dh exactly, rest = pe + (m dl + m (dh dh 0.5)).
     m_most = 2
@@ -292,6 +304,7 @@ def analyse(y_double, rho, series, table, ln2):
     # clear: rest and the bound are far below.
     assert rest + 2 * f_error < mpmath.mpf(2) ** -56
     return {"log_error": log_error, "d_error": d_error, "f_error": f_error,
+            "sign_error": sign_error,
             "q_error": p["q_error"], "approximation": p["rounding"] + p["tail"], "tau": tau}
 
 
@@ -317,6 +330,8 @@ def main():
                             log2(result["d_error"]), log2(result["f_error"])))
     written, worst = max(analyses, key=lambda a: a[1]["f_error"])
     bound = mpmath.mpf(2) ** int(mpmath.ceil(mpmath.log(worst["f_error"] * (1 + U), 2)))
+    sign_worst = max(result["sign_error"] for _, result in analyses)
+    sign_bound = mpmath.mpf(2) ** int(mpmath.ceil(mpmath.log(sign_worst, 2)))
     series_lines = "\n".join("    %s, %s, %s," % tuple(v.hex() for v in cm) for cm in series)
     header = HEADER % {
         "shift": INDEX_SHIFT, "rho": float(rho), "tau": log2(worst["tau"]),
@@ -327,6 +342,7 @@ def main():
         "log_error": log2(worst["log_error"]), "d_error": log2(worst["d_error"]),
         "f_error": log2(worst["f_error"]), "y_largest": written,
         "bound": "0x1p%d" % int(mpmath.log(bound, 2)),
+        "sign_error": log2(sign_worst), "sign_bound": "0x1p%d" % int(mpmath.log(sign_bound, 2)),
     }
     write_generated(folder, "triple_log_tables.h", header, GENERATOR)
     out = io.StringIO()

@@ -49,6 +49,12 @@ constexpr double kTripleLn2[3] = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56, 0
 // y, 2.4):
 constexpr double kTripleLogDecisionBound = 0x1p-143;
 
+// The sign test, for a candidate below 2^-1022, whose midpoints M are doubles
+// once scaled by 2^54: with d = y log x - log M, |d - s| < |s| where
+// |s| > this bound, s = dh + dl rounded, whatever |dh| <= 2 (binary
+// logarithm of the largest bound that an exponent needs: -145.78).
+constexpr double kTripleLogSignBound = 0x1p-145;
+
 }  // namespace fixed_powers
 
 #endif  // POWERS_TABLES_TRIPLE_LOG_TABLES_H

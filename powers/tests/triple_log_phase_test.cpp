@@ -67,7 +67,8 @@ TEST(TripleLogPhase, LogDifferenceWithinItsBound) {
       L::D kx, x1, x2, x3, dh, dl, lead;
       fixed_powers::TripleLog<L>(L::Splat(small ? x * 0x1p54 : x), L::Splat(small ? -54.0 : 0.0),
                                  &kx, &x1, &x2, &x3);
-      fixed_powers::LogDifference<L>(kx, x1, x2, x3, y, L::Splat(c), &dh, &dl, &lead);
+      fixed_powers::LogDifference<L>(kx, x1, x2, x3, y, L::Splat(c), L::Splat(0.0), &dh, &dl,
+                                     &lead);
       EXPECT_LE(std::fabs(lead.v), 4.0);
       const double error = ErrorOf(x, y, c, dh.v, dl.v);
       worst = std::fmax(worst, error);
@@ -77,13 +78,16 @@ TEST(TripleLogPhase, LogDifferenceWithinItsBound) {
   }
 }
 
+// Each hard case of the non-integer powers, subnormal results (the range's
+// end) included, from its result and from the doubles on either side of it.
 TEST(TripleLogPhase, DecidesHardCasesFromNeighbouringCandidates) {
   int decided = 0;
   for (const HardCase& c : kHardCases) {
-    if (c.power == FixedPower::kDecompand || c.expected < 0x1p-1022) continue;
+    if (c.power == FixedPower::kDecompand) continue;
     const double y = ExponentOf(c.power);
     for (int offset : {-1, 0, 1}) {
-      double candidate = FromBits(BitsOf(c.expected) + offset);
+      if (c.expected == 0.0 && offset < 0) continue;
+      const double candidate = FromBits(BitsOf(c.expected) + offset);
       if (std::isnan(candidate)) continue;  // past +inf
       L::D result = L::Splat(candidate);
       const L::M done = fixed_powers::DecideByLogarithms<L>(
