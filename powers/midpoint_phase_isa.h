@@ -17,7 +17,7 @@ namespace {
 // there). In the midpoint phase a value that fills several lanes (a lone
 // pixel's repeated in the spare lanes, a uniform image's in all) is decided
 // once. Out of line: only the arguments whose power lies near a midpoint
-// come here, and the results of x^2.4 near the ends of the range.
+// come here, and x^2.4's results near the ends of the range.
 template <class L>
 COLOUR_OUT_OF_LINE typename L::D RoundUndecidedLanes(typename L::D x, double y,
                                                      typename L::D result, typename L::M wanted,
