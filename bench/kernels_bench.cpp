@@ -16,6 +16,7 @@
 #include "kernels/kernel_paths.h"
 #include "kernels/reference/reference_kernels.h"
 #include "powers/fixed_powers.h"
+#include "tests/support/worst_images.h"
 
 namespace {
 
@@ -32,7 +33,24 @@ bool OnThisCpu(const KernelPath& path) { return path.path <= cpu_path::BestPathF
 // 1.41 (as L*a*b* from other sources, or edited, often do), or sRGB pixels
 // as read from 8-bit files: every component k / 255 with k uniform in
 // 0 .. 255 (Ruvello takes their linearised values from a table).
-enum class Pixels { kSrgb, kLab, kOutOfGamutLab, kEightBitSrgb, kNaN, kHugeLab };
+// The worst images (tests/support/worst_images.h): the sRGB pixels and
+// their L*a*b* values with every 8th one NaN, sRGB pixels that take the double-double series, sRGB
+// values that the log-exp phase leaves undecided in rows with every 8th
+// one NaN, and a uniform image of an L*a*b* pixel that the log-exp phase
+// leaves undecided.
+enum class Pixels {
+  kSrgb,
+  kLab,
+  kOutOfGamutLab,
+  kEightBitSrgb,
+  kNaN,
+  kHugeLab,
+  kEveryEighthNaN,
+  kEveryEighthNaNLab,
+  kSeriesSrgb,
+  kLogExpSrgbWithNaN,
+  kMidpointLab
+};
 
 std::vector<double> OutOfGamutLab(int64_t n) {
   std::vector<double> lab(3 * n);
@@ -77,7 +95,16 @@ std::vector<double> SourcePixels(Pixels pixels, int64_t n) {
   if (pixels == Pixels::kEightBitSrgb) return EightBitSrgb(n);
   if (pixels == Pixels::kNaN) return std::vector<double>(3 * n, __builtin_nan(""));
   if (pixels == Pixels::kHugeLab) return HugeLab(n);
+  if (pixels == Pixels::kSeriesSrgb) return worst_images::SeriesSrgb(n);
+  if (pixels == Pixels::kLogExpSrgbWithNaN) return worst_images::LogExpSrgbWithNaN(n);
+  if (pixels == Pixels::kMidpointLab) return worst_images::MidpointLab(n);
   const bench_pixels::Images& images = bench_pixels::Shared(kMaxPixels);
+  if (pixels == Pixels::kEveryEighthNaN) {
+    return worst_images::EveryEighthPixelNaN(bench_pixels::Prefix(images.srgb, images.n, n), n);
+  }
+  if (pixels == Pixels::kEveryEighthNaNLab) {
+    return worst_images::EveryEighthPixelNaN(bench_pixels::Prefix(images.lab, images.n, n), n);
+  }
   return bench_pixels::Prefix(pixels == Pixels::kSrgb ? images.srgb : images.lab, images.n, n);
 }
 
@@ -161,8 +188,10 @@ BENCHMARK(BM_AskTheCpu);
 // inverse's, the range of in-gamut colours). Out of gamut: the inverse's
 // arguments from L*a*b* pixels with L* uniform in [0, 100] and a*, b* in
 // [-100, 100] (16% of them have a linear component above 1.41): the cubes'
-// fx, fz and fy, and the linear R, G, B, above their thresholds.
-enum class Arguments { kInGamut, kOutOfGamut };
+// fx, fz and fy, and the linear R, G, B, above their thresholds. Subnormal
+// results: x^2.4 of x log-uniform in [2^-448, 2^-425.83], whose powers are
+// subnormal (through the powers' arrays only: the kernels never pass them).
+enum class Arguments { kInGamut, kOutOfGamut, kSubnormalResults };
 
 std::vector<double> PowerArguments(fixed_powers::FixedPower power, Arguments set, int64_t n) {
   std::vector<double> in;
@@ -181,6 +210,10 @@ std::vector<double> PowerArguments(fixed_powers::FixedPower power, Arguments set
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
   };
+  if (set == Arguments::kSubnormalResults) {
+    for (int64_t i = 0; i < n; ++i) in.push_back(std::exp2(-448 + 22.17 * unit()));
+    return in;
+  }
   while (static_cast<int64_t>(in.size()) < n) {
     const double L = 100 * unit(), a = 200 * unit() - 100, b = 200 * unit() - 100;
     const double fy = (L + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
@@ -232,6 +265,8 @@ const NamedPower kNamedPowers[] = {
     {"decompand_out_of_gamut", fixed_powers::FixedPower::kDecompand, Arguments::kOutOfGamut},
     {"encode", fixed_powers::FixedPower::kEncode, Arguments::kInGamut},
     {"encode_out_of_gamut", fixed_powers::FixedPower::kEncode, Arguments::kOutOfGamut},
+    {"linearise_subnormal_results", fixed_powers::FixedPower::kLinearise,
+     Arguments::kSubnormalResults},
 };
 
 // The platform's pow on the same values, for the reference kernels' share.
@@ -338,6 +373,17 @@ void RegisterPerPathBenchmarks() {
                  InCacheAndLarge);
   RegisterKernel("BM_StrandolHuge", BM_StrandolReference, BM_StrandolOnPath, Pixels::kHugeLab,
                  InCacheAndLarge);
+  // The worst images, against BM_Ruvello and BM_Strandol of the same size.
+  RegisterKernel("BM_RuvelloEveryEighthNaN", BM_RuvelloReference, BM_RuvelloOnPath,
+                 Pixels::kEveryEighthNaN, InCacheAndLarge);
+  RegisterKernel("BM_StrandolEveryEighthNaN", BM_StrandolReference, BM_StrandolOnPath,
+                 Pixels::kEveryEighthNaNLab, InCacheAndLarge);
+  RegisterKernel("BM_RuvelloSeries", BM_RuvelloReference, BM_RuvelloOnPath, Pixels::kSeriesSrgb,
+                 InCacheAndLarge);
+  RegisterKernel("BM_RuvelloLogExpWithNaN", BM_RuvelloReference, BM_RuvelloOnPath,
+                 Pixels::kLogExpSrgbWithNaN, InCacheAndLarge);
+  RegisterKernel("BM_StrandolMidpoint", BM_StrandolReference, BM_StrandolOnPath,
+                 Pixels::kMidpointLab, InCacheAndLarge);
   for (const NamedPower& power : kNamedPowers) {
     for (const KernelPath* path : fast_kernels::kKernelPaths.rows) {
       const std::string name = std::string("BM_Power/") + power.name + "_" + path->name;

@@ -2,11 +2,13 @@
 // pixels, written over a lane type L. The same operations in the same order
 // as the scalar reference kernel (reference/reference_kernels.h): each step one IEEE
 // operation, no fused multiply-add, sums left to right, the same branch for
-// every value (a NaN takes both power branches). Only the powers differ: the
+// every value. Only the powers differ: the
 // correctly rounded ones of fixed_powers.h instead of the platform's pow.
 //
 // Every lane evaluates both branches and selects; a lane on the linear
-// branch passes 1.0 to the power instead of its value, a power whose lanes
+// branch passes 1.0 to the power instead of its value, and so does a NaN,
+// whose power and linear branch give the same NaN (so that a NaN pixel
+// sends none of its register's lanes to the powers' rare cases), a power whose lanes
 // are all on the linear branch is skipped, and so is a register's
 // linear-branch division when none of its lanes takes it. Per pixel that is
 // at most six power evaluations, as in the scalar kernel. The three channels
@@ -31,24 +33,25 @@ static_assert(fixed_powers::CompandRecords::kExponent == kCubeRootExponent,
               "PowCompand's exponent is the cube-root exponent");
 
 // The sRGB transfer function undone: c / 12.92 up to 0.03928, else
-// pow((c + 0.055) / 1.055, 2.4). The powers of the three channels go
-// together; the power is skipped when no lane needs it.
+// pow((c + 0.055) / 1.055, 2.4), in the lanes of `curved` (above the
+// threshold: not NaN). The powers of the three channels go together; the
+// power is skipped when no lane needs it.
 template <class L>
-COLOUR_INLINE typename L::D LinearisePowers(typename L::M linear, typename L::D c) {
-  // With every lane linear, Linearised takes c / 12.92 in each and uses none
+COLOUR_INLINE typename L::D LinearisePowers(typename L::M curved, typename L::D c) {
+  // With no lane curved, Linearised takes c / 12.92 in each and uses none
   // of the powers: any value serves.
-  if (All(linear)) return c;
+  if (!Any(curved)) return c;
   const typename L::D x = (c + L::Splat(kTransferOffset)) / L::Splat(kTransferDivisor);
-  return fixed_powers::PowLinearise<L>(Select(linear, L::Splat(1.0), x));
+  return fixed_powers::PowLinearise<L>(Select(curved, x, L::Splat(1.0)));
 }
 
-// One channel's result: c / 12.92 in the linear lanes, else the power. A
+// One channel's result: the power in the curved lanes, else c / 12.92. A
 // division is dear: it is done only in a register where some lane needs it.
 template <class L>
-COLOUR_INLINE typename L::D Linearised(typename L::M linear, typename L::D c,
+COLOUR_INLINE typename L::D Linearised(typename L::M curved, typename L::D c,
                                        typename L::D powered) {
-  if (!Any(linear)) return powered;
-  return Select(linear, c / L::Splat(kTransferLinearDivisor), powered);
+  if (All(curved)) return powered;
+  return Select(curved, powered, c / L::Splat(kTransferLinearDivisor));
 }
 
 // The CIE companding function: 7.78703704 t + 0.137931034 up to
@@ -56,11 +59,11 @@ COLOUR_INLINE typename L::D Linearised(typename L::M linear, typename L::D c,
 template <class L>
 COLOUR_INLINE typename L::D Compand(typename L::D t) {
   using D = typename L::D;
-  auto linear = t <= L::Splat(kCompandingEpsilon);
+  auto curved = t > L::Splat(kCompandingEpsilon);  // not NaN: its line gives NaN
   D on_line = L::Splat(kCompandingSlope) * t + L::Splat(kCompandingOffset);
-  if (All(linear)) return on_line;
-  D powered = fixed_powers::PowCompand<L>(Select(linear, L::Splat(1.0), t));
-  return Select(linear, on_line, powered);
+  if (!Any(curved)) return on_line;
+  D powered = fixed_powers::PowCompand<L>(Select(curved, t, L::Splat(1.0)));
+  return Select(curved, powered, on_line);
 }
 
 // Components outside [0, 1], infinities included; NaN and -0.0 are inside.
@@ -75,11 +78,11 @@ COLOUR_INLINE typename L::M OutsideUnitRange(typename L::D c) {
 // pixel in every lane.
 template <class L, class Three>
 COLOUR_INLINE typename Three::D LinearisedPixels(typename Three::D c) {
-  const typename Three::M linear = c <= Three::Splat(kTransferThreshold);
-  const typename Three::D powered = LinearisePowers<Three>(linear, c);
-  return typename Three::D{Linearised<L>(linear.a, c.a, powered.a),
-                           Linearised<L>(linear.b, c.b, powered.b),
-                           Linearised<L>(linear.c, c.c, powered.c)};
+  const typename Three::M curved = c > Three::Splat(kTransferThreshold);
+  const typename Three::D powered = LinearisePowers<Three>(curved, c);
+  return typename Three::D{Linearised<L>(curved.a, c.a, powered.a),
+                           Linearised<L>(curved.b, c.b, powered.b),
+                           Linearised<L>(curved.c, c.c, powered.c)};
 }
 
 // L*, a*, b* of pixels whose linearised components are r, g, b; Three as

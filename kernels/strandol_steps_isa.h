@@ -2,8 +2,9 @@
 // pixels, written over a lane type L. The same operations in the same order
 // as the scalar reference kernel (reference/reference_kernels.h): each step one IEEE
 // operation, no fused multiply-add, sums left to right, the same branch for
-// every value (a NaN takes the linear branches of the cubes and the power
-// branch of the encoding). Only the powers differ: the correctly rounded
+// every value (a NaN takes the linear branches, where it gives the NaN that
+// the powers would, so that a NaN pixel sends none of its register's lanes
+// to the powers' rare cases). Only the powers differ: the correctly rounded
 // ones of fixed_powers.h instead of the platform's pow.
 //
 // As in ruvello_steps_isa.h, a lane on a linear branch passes 1.0 to the power,
@@ -44,15 +45,16 @@ COLOUR_INLINE typename L::D DecompandLinear(typename L::D s) {
 }
 
 // The sRGB transfer function: v * 12.92 up to 0.0031308, else
-// pow(v, 0.4166666666666667) * 1.055 - 0.055; a NaN takes the power branch.
+// pow(v, 0.4166666666666667) * 1.055 - 0.055; a NaN takes the line, which
+// gives NaN as the power would.
 template <class L>
 COLOUR_INLINE typename L::D Encode(typename L::D v) {
   using D = typename L::D;
-  auto linear = v <= L::Splat(kEncodingThreshold);
+  auto curved = v > L::Splat(kEncodingThreshold);
   D on_line = v * L::Splat(kEncodingLinearFactor);
-  if (All(linear)) return on_line;
-  D powered = fixed_powers::PowEncode<L>(Select(linear, L::Splat(1.0), v));
-  return Select(linear, on_line, powered * L::Splat(kEncodingScale) - L::Splat(kEncodingOffset));
+  if (!Any(curved)) return on_line;
+  D powered = fixed_powers::PowEncode<L>(Select(curved, v, L::Splat(1.0)));
+  return Select(curved, powered * L::Splat(kEncodingScale) - L::Splat(kEncodingOffset), on_line);
 }
 
 // The Windows and macOS output limits: above 1 gives 1, below 0 gives 0, a

@@ -10,6 +10,7 @@
 #define POWERS_CUBE_ISA_H
 
 #include "lanes/inlining.h"
+#include "lanes/lanes_triple.h"
 #include "powers/double_double_isa.h"
 #include "powers/fixed_powers.h"
 #include "powers/power_route_isa.h"
@@ -64,6 +65,13 @@ struct DecompandPower {
     TwoProduct(square, s, &cube, &cube_err);
     *result = cube + (cube_err + square_err * s);
     return true;
+  }
+
+  // Every lane of three registers, each alone.
+  template <class L>
+  static COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachOfThree(
+      typename lanes_triple::Lanes<L>::D s) {
+    return {Each<L>(s.a), Each<L>(s.b), Each<L>(s.c)};
   }
 
   // Every lane of one register, subnormal, zero, infinite and NaN lanes

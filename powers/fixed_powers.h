@@ -13,7 +13,9 @@
 //     exponent, rounded to nearest (subnormal results and overflow to +inf
 //     included), correctly for every argument of the three non-integer
 //     powers: each of their phases returns only results it proves, and the
-//     last one, the midpoint phase (midpoint_phase.h), decides every
+//     last two, the triple-logarithm phase (within 2^-143 of a midpoint,
+//     triple_log_phase_isa.h) and the midpoint phase (midpoint_phase.h),
+//     decide every
 //     argument whose power lies farther than 2^-2000 from a midpoint
 //     between two doubles, relative to it. No double is known to come that
 //     close (none can be exactly on one), but that none does is not proven:
@@ -33,7 +35,7 @@
 // Each is written once over a lane type (lanes/): the cube in cube_isa.h,
 // the three others in non_integer_powers_isa.h (phases named after their
 // method: register tables on AVX-512, records, the double-double series,
-// logarithm and exponential, midpoints), compiled once per instruction set, and
+// logarithm and exponential, triple logarithms, midpoints), compiled once per instruction set, and
 // reached by one set of routes (power_route_isa.h). The same powers over arrays, along
 // the same routes, one entry point per instruction set, are in the table of
 // power_paths.h.

@@ -12,14 +12,16 @@
 // double ends the function; a result in the subnormal range is rounded
 // there directly (not twice). A rounding test with the bound the generator
 // proves (docs/powers-error-analysis.md) decides the lanes whose result is
-// normal; the rest (about one in 2^18 of those, and results near the ends
-// of the range but for those far beyond) take the midpoint phase, so that
-// every result is correctly rounded.
+// normal; the rest (about one in 2^18 of random arguments, every one of
+// chosen ones, and results near the ends of the range but for those far
+// beyond) take the triple-logarithm phase, and what it leaves the midpoint
+// phase (midpoint_phase_isa.h), so that every result is correctly rounded.
 #ifndef POWERS_LOG_EXP_PHASE_ISA_H
 #define POWERS_LOG_EXP_PHASE_ISA_H
 
 #include <stdint.h>
 
+#include "lanes/inlining.h"
 #include "powers/double_double_isa.h"
 #include "powers/midpoint_phase_isa.h"
 #include "powers/tables/log_exp_tables.h"
@@ -160,25 +162,33 @@ inline typename L::D LogExpPowNormal(typename L::D x, typename L::D exponent_adj
   return RoundUndecidedLanes<L>(original, y, result, wanted, decided);
 }
 
-// x^y for every double x, y > 0 one of the fixed exponents.
+// x^y where it is fixed: +0 for +-0, +inf for +-inf, NaN for negative x
+// and for NaN (the input NaN, quieted); any value elsewhere.
 template <class L>
-inline typename L::D LogExpPow(typename L::D x, double y) {
+COLOUR_INLINE typename L::D FixedResults(typename L::D x) {
+  const typename L::D magnitude = AsDoubles(AsBits(x) & L::SplatBits(~kSignBit));
+  return Select(x == L::Splat(0.0), L::Splat(0.0),
+                Select(magnitude == L::Splat(kInfinity), magnitude,
+                       Select(x < L::Splat(0.0), AsDoubles(L::SplatBits(kQuietNaNBits)), x + x)));
+}
+
+// x^y for every double x, y > 0 one of the fixed exponents, in the lanes
+// of `wanted` (the others' results are discarded: they never take the
+// midpoint phase).
+template <class L>
+inline typename L::D LogExpPow(typename L::D x, double y, typename L::M wanted) {
   using D = typename L::D;
   auto normal = (x >= L::Splat(kSmallestNormal)) & (x < L::Splat(kInfinity));
-  if (All(normal)) return LogExpPowNormal<L>(x, L::Splat(0.0), y, x, normal);
+  if (All(normal)) return LogExpPowNormal<L>(x, L::Splat(0.0), y, x, wanted);
   // Rare lanes: subnormals are scaled by 2^54 first; the other lanes get a
   // harmless argument and then their fixed result (alone, with no
-  // logarithm or exponential, when no lane has more).
+  // logarithm or exponential, when no wanted lane has more).
   auto subnormal = (x > L::Splat(0.0)) & (x < L::Splat(kSmallestNormal));
-  D magnitude = AsDoubles(AsBits(x) & L::SplatBits(~kSignBit));
-  D special =
-      Select(x == L::Splat(0.0), L::Splat(0.0),
-             Select(magnitude == L::Splat(kInfinity), magnitude,
-                    Select(x < L::Splat(0.0), AsDoubles(L::SplatBits(kQuietNaNBits)), x + x)));
-  if (!Any(normal | subnormal)) return special;
+  D special = FixedResults<L>(x);
+  if (!Any((normal | subnormal) & wanted)) return special;
   D safe = Select(subnormal, x * L::Splat(0x1p54), Select(normal, x, L::Splat(1.0)));
   D adjust = Select(subnormal, L::Splat(-54.0), L::Splat(0.0));
-  D computed = LogExpPowNormal<L>(safe, adjust, y, x, normal | subnormal);
+  D computed = LogExpPowNormal<L>(safe, adjust, y, x, (normal | subnormal) & wanted);
   return Select(normal | subnormal, computed, special);
 }
 

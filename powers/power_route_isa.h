@@ -10,24 +10,32 @@
 //       cube's direct range) takes every lane of x; L
 //       is a lane type or the three registers of one (lanes_triple::Lanes);
 //   template <class L> static D Each(D x);
-//       every lane of one register of lane type L, whatever its arguments;
-//       out of line: the rare case;
+//   template <class L> static Three::D EachOfThree(Three::D x);
+//       every lane of one register of lane type L, and of three
+//       (Three = lanes_triple::Lanes<L>), whatever their arguments; out of
+//       line: the rare case;
 //   template <class L> using RegisterTablePhase = RegisterTables<L, ...>;
 //       its register-table phase, in front of the fast path, where a lane
 //       type has one: the hook below, which only the AVX-512 lane types
 //       fill (register_table_phase_avx512.h); its
 //         static M Accepted(D x, D* result)
-//       returns the lanes whose *result it proves correctly rounded.
+//       returns the lanes whose *result it proves correctly rounded; a
+//       power with one also has
+//         template <class L> static D EachUntaken(D x, M taken, D y);
+//         template <class L> static Three::D EachUntakenOfThree(...);
+//       Each and EachOfThree for the lanes outside `taken`, whose results
+//       y holds.
 //
 // The routes, by the lane type of the call:
 //   - one register: the register-table phase, else the fast path; a register with a
 //     lane they do not take goes to Each, which starts again from x, so that
-//     the inline path keeps neither masks nor partial results for it;
+//     the fast path keeps neither masks nor partial results for it (behind a
+//     register-table phase, to EachUntaken with the lanes it took);
 //   - three registers (the three channels of the kernels' steps): the
 //     phases interleaved, operation by operation, since one power is a chain
 //     of dependent operations whose latency would bound the time; when a
-//     lane is not taken, each register goes to Each on its own (behind a
-//     register-table phase, only the registers with such a lane);
+//     lane is not taken, the three go to EachOfThree together (behind a
+//     register-table phase, to EachUntakenOfThree);
 //   - a lone pixel (lanes_triple::OnePixelLanes, three registers whose lanes
 //     each hold one value): the three values in one register together, with
 //     no register-table phase (its tables pay off only over many registers).
@@ -67,33 +75,14 @@ struct PowerRoute {
     using Tables = typename P::template RegisterTablePhase<L>;
     if constexpr (Tables::kExists) {
       D y;
-      if (__builtin_expect(All(Tables::Accepted(x, &y)), 1)) return y;
-      return P::template Each<L>(x);
+      const typename L::M accepted = Tables::Accepted(x, &y);
+      if (__builtin_expect(All(accepted), 1)) return y;
+      return P::template EachUntaken<L>(x, accepted, y);
     } else {
       return WithoutRegisterTables(x);
     }
   }
 };
-
-// The three registers' rare case, out of line, by value: the inline path's
-// result, were it passed by address, would have to live in memory. Behind a
-// register-table phase, whose results `tabled` holds, only the registers
-// with a lane it did not accept.
-template <class L, class P>
-COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachOfThree(
-    typename lanes_triple::Lanes<L>::D x) {
-  return {P::template Each<L>(x.a), P::template Each<L>(x.b), P::template Each<L>(x.c)};
-}
-
-template <class L, class P>
-COLOUR_OUT_OF_LINE typename lanes_triple::Lanes<L>::D EachRejectedOfThree(
-    typename lanes_triple::Lanes<L>::M accepted, typename lanes_triple::Lanes<L>::D x,
-    typename lanes_triple::Lanes<L>::D tabled) {
-  if (!All(accepted.a)) tabled.a = P::template Each<L>(x.a);
-  if (!All(accepted.b)) tabled.b = P::template Each<L>(x.b);
-  if (!All(accepted.c)) tabled.c = P::template Each<L>(x.c);
-  return tabled;
-}
 
 template <class L, class P>
 struct PowerRoute<lanes_triple::Lanes<L>, P> {
@@ -106,10 +95,10 @@ struct PowerRoute<lanes_triple::Lanes<L>, P> {
     if constexpr (Tables::kExists) {
       const typename Three::M accepted = Tables::Accepted(x, &y);
       if (__builtin_expect(All(accepted), 1)) return y;
-      return EachRejectedOfThree<L, P>(accepted, x, y);
+      return P::template EachUntakenOfThree<L>(x, accepted, y);
     } else {
       if (P::template Fast<Three>(x, &y)) return y;
-      return EachOfThree<L, P>(x);
+      return P::template EachOfThree<L>(x);
     }
   }
 };

@@ -25,6 +25,7 @@
 #include "tests/support/each_path.h"
 #include "tests/support/lab_model.h"
 #include "tests/support/test_images.h"
+#include "tests/support/worst_images.h"
 
 namespace {
 
@@ -139,6 +140,50 @@ TEST_P(FastKernelsOnPath, CloseToPlatformPowAndEqualToCorrectlyRoundedPow) {
     const double share = static_cast<double>(equal_to_correct) / fast.size();
     EXPECT_GE(share, 0.99999) << equal_to_correct << " of " << fast.size();
     RecordProperty("share_equal_to_correctly_rounded", std::to_string(share));
+  }
+}
+
+// The worst images (tests/support/worst_images.h), whose registers take the
+// powers' rare phases: NaN pixels beside ordinary ones, the double-double
+// series, values the log-exp phase leaves undecided (to the phases behind
+// it), in calls of 1 to 40 pixels (every route: three registers, one, a
+// partial last register, a lone pixel) and of 1000: each value the
+// reference kernel's with MPFR's correctly rounded pow.
+TEST_P(FastKernelsOnPath, WorstImagesGiveTheCorrectlyRoundedBits) {
+  struct Image {
+    const char* name;
+    Kernel kernel;
+    std::vector<double> (*make)(int64_t n);
+  };
+  const Image images[] = {
+      {"every 8th sRGB pixel NaN", Kernel::kRuvello,
+       [](int64_t n) {
+         return worst_images::EveryEighthPixelNaN(test_images::SrgbImage(n, 5).Planar(), n);
+       }},
+      {"every 8th L*a*b* pixel NaN", Kernel::kStrandol,
+       [](int64_t n) {
+         return worst_images::EveryEighthPixelNaN(test_images::LabImage(n, 5).Planar(), n);
+       }},
+      {"series values", Kernel::kRuvello, worst_images::SeriesSrgb},
+      {"log-exp values with NaN", Kernel::kRuvello, worst_images::LogExpSrgbWithNaN},
+      {"midpoint pixels", Kernel::kStrandol, worst_images::MidpointLab},
+  };
+  for (const Image& image : images) {
+    for (int64_t n = 1; n <= 1000; n = n < 40 ? n + 1 : 1000) {
+      SCOPED_TRACE(std::string(image.name) + ", n = " + std::to_string(n));
+      const std::vector<double> src = image.make(n);
+      std::vector<double> fast, correct;
+      RunFast(image.kernel, path(), src, &fast);
+      RunReference<CorrectlyRoundedPow>(image.kernel, src, &correct);
+      for (size_t i = 0; i < fast.size(); ++i) {
+        if (std::isnan(correct[i])) {
+          ASSERT_EQ(BitsOf(fast[i]), 0x7FF8000000000000ull) << "element " << i;
+        } else {
+          ASSERT_EQ(BitsOf(fast[i]), BitsOf(correct[i])) << "element " << i;
+        }
+      }
+      if (n == 1000) break;
+    }
   }
 }
 

@@ -217,7 +217,8 @@ void Screen(const double* x, double y, double* distance, double* bound, double* 
   using D = Lanes::D;
   constexpr int W = Lanes::kWidth;
   alignas(32) double r[W], xs[W], xa[W], rs[W], ra[W], delta[W];
-  Lanes::Store(r, fixed_powers::LogExpPow<Lanes>(Lanes::Load(x), y));
+  Lanes::Store(
+      r, fixed_powers::LogExpPow<Lanes>(Lanes::Load(x), y, Lanes::Splat(0.0) == Lanes::Splat(0.0)));
   for (int k = 0; k < W; ++k) {
     power[k] = r[k];
     // A power rounded to 0 or +inf is measured from the double next to it.
