@@ -201,13 +201,14 @@ COLOUR_INLINE int64_t RuvelloRegisters(const double* src, double* dst, int64_t n
 // linearisation of each, then the rest of each conversion. One register's
 // conversion is a chain of dependent operations too long for the CPU to
 // overlap with the next register's; a pass's registers are independent and
-// their steps short, so that it does (docs/performance-history.md). Only
-// on lane types of up to four lanes, as Strandol's pairs: the AVX-512
-// registers are not measured in blocks. A block's linearised values stay
-// on the stack (1.5 KB on AVX2).
+// their steps short, so that it does (docs/performance-history.md), on
+// every lane type. A block holds 16 registers, or on the widest lane type
+// the registers of 64 pixels (8 of AVX-512): a block reads all its pixels
+// before it writes the first, and its linearised values stay on the stack
+// (1.5 KB), and beyond a few registers the size of a block changes
+// nothing.
 template <class L>
-constexpr bool kRuvelloBlocks = L::kWidth <= 4;
-constexpr int kRuvelloBlockRegisters = 16;
+constexpr int kRuvelloBlockRegisters = 64 / L::kWidth < 16 ? 64 / L::kWidth : 16;
 
 // Pixels [0, n), n of two registers at least: blocks of up to
 // kRuvelloBlockRegisters while two registers remain, then the rest (or
@@ -215,13 +216,13 @@ constexpr int kRuvelloBlockRegisters = 16;
 // Out of line, so that a call too short for a block pays nothing for one.
 template <class L>
 COLOUR_OUT_OF_LINE int64_t RuvelloBlocks(const double* src, double* dst, int64_t n) {
-  typename lanes_triple::Lanes<L>::D linear[kRuvelloBlockRegisters];
+  typename lanes_triple::Lanes<L>::D linear[kRuvelloBlockRegisters<L>];
   EightBitTries tries;
   int64_t i = 0;
   while (i + 2 * L::kWidth <= n) {
     int count = 0;  // the block's registers linearised
     bool in_range = true;
-    for (; count < kRuvelloBlockRegisters && i + (count + 1) * L::kWidth <= n; ++count) {
+    for (; count < kRuvelloBlockRegisters<L> && i + (count + 1) * L::kWidth <= n; ++count) {
       in_range = LineariseRegister<L>(PlanesAt(src, dst, n, i + count * L::kWidth), &tries,
                                       &linear[count]);
       if (!in_range) break;
@@ -239,9 +240,7 @@ COLOUR_OUT_OF_LINE int64_t RuvelloBlocks(const double* src, double* dst, int64_t
 // path's row).
 template <class L>
 int64_t Ruvello(const double* src, double* dst, int64_t n) {
-  if constexpr (kRuvelloBlocks<L>) {
-    if (n >= 2 * L::kWidth) return RuvelloBlocks<L>(src, dst, n);
-  }
+  if (n >= 2 * L::kWidth) return RuvelloBlocks<L>(src, dst, n);
   EightBitTries tries;
   return RuvelloRegisters<L>(src, dst, n, 0, &tries);
 }
@@ -257,12 +256,7 @@ COLOUR_INLINE void StrandolRegister(const PixelPlanes& p, const Access& access =
 // Two registers' pixels, each step on both before the next: their powers'
 // chains, independent, then lie side by side for the CPU to overlap, where
 // one register's steps, each waiting for the one before, leave it idle
-// (docs/performance-history.md). Only on lane types of up to four lanes: on
-// AVX-512 the register tables of the power in front already take half the
-// registers, and the pairs are not measured there.
-template <class L>
-constexpr bool kStrandolPairs = L::kWidth <= 4;
-
+// (docs/performance-history.md), on every lane type.
 template <class L, bool kLimitOutput>
 COLOUR_INLINE void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q) {
   using Three = lanes_triple::Lanes<L>;
@@ -275,18 +269,15 @@ COLOUR_INLINE void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes&
   StoreResults<L>(access, q.out, EncodedPixels<Three, kLimitOutput>(second));
 }
 
-// A call's last pixels, fewer than a step takes (a register, or two where
-// the steps take pairs): out of line, so that the loop's function holds one
-// copy of the conversion (and of the powers inlined in it), and its stack
-// frame only what that copy needs.
+// A call's last pixels, fewer than a pair of registers: out of line, so
+// that the loop's function holds one copy of the conversion (and of the
+// powers inlined in it), and its stack frame only what that copy needs.
 template <class L, bool kLimitOutput>
 COLOUR_OUT_OF_LINE void StrandolTail(const double* src, double* dst, int64_t n, int64_t i) {
-  if constexpr (kStrandolPairs<L>) {
-    if (i + L::kWidth <= n) {
-      StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
-      i += L::kWidth;
-      if (i == n) return;
-    }
+  if (i + L::kWidth <= n) {
+    StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
+    i += L::kWidth;
+    if (i == n) return;
   }
   if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (n - i == 1) {
@@ -302,15 +293,9 @@ COLOUR_OUT_OF_LINE void StrandolTail(const double* src, double* dst, int64_t n, 
 template <class L, bool kLimitOutput>
 inline void StrandolRegisters(const double* src, double* dst, int64_t n) {
   int64_t i = 0;
-  if constexpr (kStrandolPairs<L>) {
-    for (; i + 2 * L::kWidth <= n; i += 2 * L::kWidth) {
-      StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
-                                            PlanesAt(src, dst, n, i + L::kWidth));
-    }
-  } else {
-    for (; i + L::kWidth <= n; i += L::kWidth) {
-      StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
-    }
+  for (; i + 2 * L::kWidth <= n; i += 2 * L::kWidth) {
+    StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
+                                          PlanesAt(src, dst, n, i + L::kWidth));
   }
   if (i < n) StrandolTail<L, kLimitOutput>(src, dst, n, i);
 }
