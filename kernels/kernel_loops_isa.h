@@ -256,29 +256,36 @@ COLOUR_INLINE void StrandolRegister(const PixelPlanes& p, const Access& access =
 // Two registers' pixels, each step on both before the next: their powers'
 // chains, independent, then lie side by side for the CPU to overlap, where
 // one register's steps, each waiting for the one before, leave it idle
-// (docs/performance-history.md), on every lane type.
-template <class L, bool kLimitOutput>
-COLOUR_INLINE void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q) {
+// (docs/performance-history.md), on every lane type. The second register
+// may be a call's last pixels, fewer than a register.
+template <class L, bool kLimitOutput, class SecondAccess = WholeRegister<L>>
+COLOUR_INLINE void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q,
+                                        const SecondAccess& second_access = SecondAccess{}) {
   using Three = lanes_triple::Lanes<L>;
   const typename Three::D first =
       LinearRgbPixels<L>(L::Load(p.in[0]), L::Load(p.in[1]), L::Load(p.in[2]));
-  const typename Three::D second =
-      LinearRgbPixels<L>(L::Load(q.in[0]), L::Load(q.in[1]), L::Load(q.in[2]));
-  const WholeRegister<L> access;
-  StoreResults<L>(access, p.out, EncodedPixels<Three, kLimitOutput>(first));
-  StoreResults<L>(access, q.out, EncodedPixels<Three, kLimitOutput>(second));
+  const typename Three::D second = LinearRgbPixels<L>(
+      second_access.Load(q.in[0]), second_access.Load(q.in[1]), second_access.Load(q.in[2]));
+  StoreResults<L>(WholeRegister<L>{}, p.out, EncodedPixels<Three, kLimitOutput>(first));
+  StoreResults<L>(second_access, q.out, EncodedPixels<Three, kLimitOutput>(second));
 }
 
-// A call's last pixels, fewer than a pair of registers: out of line, so
-// that the loop's function holds one copy of the conversion (and of the
-// powers inlined in it), and its stack frame only what that copy needs.
+// A pair of registers of which the second holds a call's last pixels, more
+// than one: out of line, as StrandolTail.
+template <class L, bool kLimitOutput>
+COLOUR_OUT_OF_LINE void StrandolLastPair(const double* src, double* dst, int64_t n, int64_t i) {
+  StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
+                                        PlanesAt(src, dst, n, i + L::kWidth),
+                                        FirstPixels<L>{static_cast<int>(n - i - L::kWidth)});
+}
+
+// A call's last pixels, fewer than a register: out of line, so that the
+// loop's function holds one copy of each conversion it runs (and of the
+// powers inlined in them), and its stack frame only what they need. A lone
+// pixel takes each power in one register, not three
+// (lanes_triple::OnePixelLanes).
 template <class L, bool kLimitOutput>
 COLOUR_OUT_OF_LINE void StrandolTail(const double* src, double* dst, int64_t n, int64_t i) {
-  if (i + L::kWidth <= n) {
-    StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
-    i += L::kWidth;
-    if (i == n) return;
-  }
   if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (n - i == 1) {
       StrandolRegister<L, kLimitOutput, lanes_triple::OnePixelLanes<L>>(PlanesAt(src, dst, n, i),
@@ -290,12 +297,24 @@ COLOUR_OUT_OF_LINE void StrandolTail(const double* src, double* dst, int64_t n, 
                                     FirstPixels<L>{static_cast<int>(n - i)});
 }
 
+// Pairs of registers, then what is left: a pair with a partial second
+// register; or a whole register (in the loop's function: a call of one
+// register pays no call for it) and then a lone pixel; or the tail.
 template <class L, bool kLimitOutput>
 inline void StrandolRegisters(const double* src, double* dst, int64_t n) {
   int64_t i = 0;
   for (; i + 2 * L::kWidth <= n; i += 2 * L::kWidth) {
     StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
                                           PlanesAt(src, dst, n, i + L::kWidth));
+  }
+  constexpr int64_t kLonePixel = lanes_triple::kPacksOnePixel<L> ? 1 : 0;
+  if (n - i > L::kWidth + kLonePixel) {
+    StrandolLastPair<L, kLimitOutput>(src, dst, n, i);
+    return;
+  }
+  if (n - i >= L::kWidth) {
+    StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
+    i += L::kWidth;
   }
   if (i < n) StrandolTail<L, kLimitOutput>(src, dst, n, i);
 }
