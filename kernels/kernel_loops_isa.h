@@ -202,13 +202,15 @@ COLOUR_INLINE int64_t RuvelloRegisters(const double* src, double* dst, int64_t n
 // conversion is a chain of dependent operations too long for the CPU to
 // overlap with the next register's; a pass's registers are independent and
 // their steps short, so that it does (docs/performance-history.md), on
-// every lane type. A block holds 16 registers, or on the widest lane type
-// the registers of 64 pixels (8 of AVX-512): a block reads all its pixels
-// before it writes the first, and its linearised values stay on the stack
-// (1.5 KB), and beyond a few registers the size of a block changes
-// nothing.
+// every lane type. A block holds 16 registers but no more than 64 pixels
+// (8 registers on AVX-512): a block reads all its pixels before it writes
+// the first (tests/robustness/large_array_test.cpp counts on 64), its
+// linearised values stay on the stack (1.5 KB), and from four registers on
+// a block's size makes no difference.
+constexpr int kRuvelloBlockPixels = 64;
 template <class L>
-constexpr int kRuvelloBlockRegisters = 64 / L::kWidth < 16 ? 64 / L::kWidth : 16;
+constexpr int kRuvelloBlockRegisters =
+    kRuvelloBlockPixels / L::kWidth < 16 ? kRuvelloBlockPixels / L::kWidth : 16;
 
 // Pixels [0, n), n of two registers at least: blocks of up to
 // kRuvelloBlockRegisters while two registers remain, then the rest (or
