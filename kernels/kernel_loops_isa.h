@@ -215,9 +215,13 @@ constexpr int kRuvelloBlockRegisters =
 // Pixels [0, n), n of two registers at least: blocks of up to
 // kRuvelloBlockRegisters while two registers remain, then the rest (or
 // from the first register with a pixel out of range) register by register.
-// Out of line, so that a call too short for a block pays nothing for one.
+// Out of line, so that a call too short for a block pays nothing for one;
+// at a 64-byte boundary, so that where its loop falls in the processor's
+// 64-byte fetch blocks does not change with the code placed before it
+// (which alone moved Ruvello's time by several hundredths).
 template <class L>
-COLOUR_OUT_OF_LINE int64_t RuvelloBlocks(const double* src, double* dst, int64_t n) {
+COLOUR_OUT_OF_LINE __attribute__((aligned(64))) int64_t RuvelloBlocks(const double* src,
+                                                                      double* dst, int64_t n) {
   typename lanes_triple::Lanes<L>::D linear[kRuvelloBlockRegisters<L>];
   EightBitTries tries;
   int64_t i = 0;
