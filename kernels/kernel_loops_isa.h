@@ -276,8 +276,8 @@ COLOUR_INLINE void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes&
   StoreResults<L>(second_access, q.out, EncodedPixels<Three, kLimitOutput>(second));
 }
 
-// A pair of registers of which the second holds a call's last pixels, more
-// than one: out of line, as StrandolTail.
+// A pair of registers of which the second holds a call's last pixels,
+// fewer than a register: out of line, as StrandolTail.
 template <class L, bool kLimitOutput>
 COLOUR_OUT_OF_LINE void StrandolLastPair(const double* src, double* dst, int64_t n, int64_t i) {
   StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
@@ -305,7 +305,8 @@ COLOUR_OUT_OF_LINE void StrandolTail(const double* src, double* dst, int64_t n, 
 
 // Pairs of registers, then what is left: a pair with a partial second
 // register; or a whole register (in the loop's function: a call of one
-// register pays no call for it) and then a lone pixel; or the tail.
+// register pays no call for it) and then a lone pixel, which on the lane
+// types that pack one takes a third of a register's work; or the tail.
 template <class L, bool kLimitOutput>
 inline void StrandolRegisters(const double* src, double* dst, int64_t n) {
   int64_t i = 0;
