@@ -59,9 +59,8 @@ DRIVER_FLAGS = [
 
 # What is estimated: a label, the driver's argument, how many values it is
 # given, and how many registers of values one loop iteration takes (on the
-# Arm paths, whose lane types have at most four lanes, Ruvello a block of
-# 16 and Strandol a pair: kernels/kernel_loops_isa.h,
-# kRuvelloBlockRegisters and kStrandolPairs; the array power a group of
+# Arm paths Ruvello a block of 16, kernels/kernel_loops_isa.h's
+# kRuvelloBlockRegisters, and Strandol a pair; the array power a group of
 # three).
 Workload = collections.namedtuple("Workload", "label argument count registers")
 WORKLOADS = (

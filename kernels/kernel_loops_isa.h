@@ -201,27 +201,34 @@ COLOUR_INLINE int64_t RuvelloRegisters(const double* src, double* dst, int64_t n
 // linearisation of each, then the rest of each conversion. One register's
 // conversion is a chain of dependent operations too long for the CPU to
 // overlap with the next register's; a pass's registers are independent and
-// their steps short, so that it does (docs/performance-history.md). Only
-// on lane types of up to four lanes, as Strandol's pairs: the AVX-512
-// registers are not measured in blocks. A block's linearised values stay
-// on the stack (1.5 KB on AVX2).
+// their steps short, so that it does (docs/performance-history.md), on
+// every lane type. A block holds 16 registers but no more than 64 pixels
+// (8 registers on AVX-512): a block reads all its pixels before it writes
+// the first (tests/robustness/large_array_test.cpp counts on 64), its
+// linearised values stay on the stack (1.5 KB), and from four registers on
+// a block's size makes no difference.
+constexpr int kRuvelloBlockPixels = 64;
 template <class L>
-constexpr bool kRuvelloBlocks = L::kWidth <= 4;
-constexpr int kRuvelloBlockRegisters = 16;
+constexpr int kRuvelloBlockRegisters =
+    kRuvelloBlockPixels / L::kWidth < 16 ? kRuvelloBlockPixels / L::kWidth : 16;
 
 // Pixels [0, n), n of two registers at least: blocks of up to
 // kRuvelloBlockRegisters while two registers remain, then the rest (or
 // from the first register with a pixel out of range) register by register.
-// Out of line, so that a call too short for a block pays nothing for one.
+// Out of line, so that a call too short for a block pays nothing for one;
+// at a 64-byte boundary, so that where its loop falls in the processor's
+// 64-byte fetch blocks does not change with the code placed before it
+// (which alone moved Ruvello's time by several hundredths).
 template <class L>
-COLOUR_OUT_OF_LINE int64_t RuvelloBlocks(const double* src, double* dst, int64_t n) {
-  typename lanes_triple::Lanes<L>::D linear[kRuvelloBlockRegisters];
+COLOUR_OUT_OF_LINE __attribute__((aligned(64))) int64_t RuvelloBlocks(const double* src,
+                                                                      double* dst, int64_t n) {
+  typename lanes_triple::Lanes<L>::D linear[kRuvelloBlockRegisters<L>];
   EightBitTries tries;
   int64_t i = 0;
   while (i + 2 * L::kWidth <= n) {
     int count = 0;  // the block's registers linearised
     bool in_range = true;
-    for (; count < kRuvelloBlockRegisters && i + (count + 1) * L::kWidth <= n; ++count) {
+    for (; count < kRuvelloBlockRegisters<L> && i + (count + 1) * L::kWidth <= n; ++count) {
       in_range = LineariseRegister<L>(PlanesAt(src, dst, n, i + count * L::kWidth), &tries,
                                       &linear[count]);
       if (!in_range) break;
@@ -239,9 +246,7 @@ COLOUR_OUT_OF_LINE int64_t RuvelloBlocks(const double* src, double* dst, int64_t
 // path's row).
 template <class L>
 int64_t Ruvello(const double* src, double* dst, int64_t n) {
-  if constexpr (kRuvelloBlocks<L>) {
-    if (n >= 2 * L::kWidth) return RuvelloBlocks<L>(src, dst, n);
-  }
+  if (n >= 2 * L::kWidth) return RuvelloBlocks<L>(src, dst, n);
   EightBitTries tries;
   return RuvelloRegisters<L>(src, dst, n, 0, &tries);
 }
@@ -257,37 +262,36 @@ COLOUR_INLINE void StrandolRegister(const PixelPlanes& p, const Access& access =
 // Two registers' pixels, each step on both before the next: their powers'
 // chains, independent, then lie side by side for the CPU to overlap, where
 // one register's steps, each waiting for the one before, leave it idle
-// (docs/performance-history.md). Only on lane types of up to four lanes: on
-// AVX-512 the register tables of the power in front already take half the
-// registers, and the pairs are not measured there.
-template <class L>
-constexpr bool kStrandolPairs = L::kWidth <= 4;
-
-template <class L, bool kLimitOutput>
-COLOUR_INLINE void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q) {
+// (docs/performance-history.md), on every lane type. The second register
+// may be a call's last pixels, fewer than a register.
+template <class L, bool kLimitOutput, class SecondAccess = WholeRegister<L>>
+COLOUR_INLINE void StrandolTwoRegisters(const PixelPlanes& p, const PixelPlanes& q,
+                                        const SecondAccess& second_access = SecondAccess{}) {
   using Three = lanes_triple::Lanes<L>;
   const typename Three::D first =
       LinearRgbPixels<L>(L::Load(p.in[0]), L::Load(p.in[1]), L::Load(p.in[2]));
-  const typename Three::D second =
-      LinearRgbPixels<L>(L::Load(q.in[0]), L::Load(q.in[1]), L::Load(q.in[2]));
-  const WholeRegister<L> access;
-  StoreResults<L>(access, p.out, EncodedPixels<Three, kLimitOutput>(first));
-  StoreResults<L>(access, q.out, EncodedPixels<Three, kLimitOutput>(second));
+  const typename Three::D second = LinearRgbPixels<L>(
+      second_access.Load(q.in[0]), second_access.Load(q.in[1]), second_access.Load(q.in[2]));
+  StoreResults<L>(WholeRegister<L>{}, p.out, EncodedPixels<Three, kLimitOutput>(first));
+  StoreResults<L>(second_access, q.out, EncodedPixels<Three, kLimitOutput>(second));
 }
 
-// A call's last pixels, fewer than a step takes (a register, or two where
-// the steps take pairs): out of line, so that the loop's function holds one
-// copy of the conversion (and of the powers inlined in it), and its stack
-// frame only what that copy needs.
+// A pair of registers of which the second holds a call's last pixels,
+// fewer than a register: out of line, as StrandolTail.
+template <class L, bool kLimitOutput>
+COLOUR_OUT_OF_LINE void StrandolLastPair(const double* src, double* dst, int64_t n, int64_t i) {
+  StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
+                                        PlanesAt(src, dst, n, i + L::kWidth),
+                                        FirstPixels<L>{static_cast<int>(n - i - L::kWidth)});
+}
+
+// A call's last pixels, fewer than a register: out of line, so that the
+// loop's function holds one copy of each conversion it runs (and of the
+// powers inlined in them), and its stack frame only what they need. A lone
+// pixel takes each power in one register, not three
+// (lanes_triple::OnePixelLanes).
 template <class L, bool kLimitOutput>
 COLOUR_OUT_OF_LINE void StrandolTail(const double* src, double* dst, int64_t n, int64_t i) {
-  if constexpr (kStrandolPairs<L>) {
-    if (i + L::kWidth <= n) {
-      StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
-      i += L::kWidth;
-      if (i == n) return;
-    }
-  }
   if constexpr (lanes_triple::kPacksOnePixel<L>) {
     if (n - i == 1) {
       StrandolRegister<L, kLimitOutput, lanes_triple::OnePixelLanes<L>>(PlanesAt(src, dst, n, i),
@@ -299,18 +303,25 @@ COLOUR_OUT_OF_LINE void StrandolTail(const double* src, double* dst, int64_t n, 
                                     FirstPixels<L>{static_cast<int>(n - i)});
 }
 
+// Pairs of registers, then what is left: a pair with a partial second
+// register; or a whole register (in the loop's function: a call of one
+// register pays no call for it) and then a lone pixel, which on the lane
+// types that pack one takes a third of a register's work; or the tail.
 template <class L, bool kLimitOutput>
 inline void StrandolRegisters(const double* src, double* dst, int64_t n) {
   int64_t i = 0;
-  if constexpr (kStrandolPairs<L>) {
-    for (; i + 2 * L::kWidth <= n; i += 2 * L::kWidth) {
-      StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
-                                            PlanesAt(src, dst, n, i + L::kWidth));
-    }
-  } else {
-    for (; i + L::kWidth <= n; i += L::kWidth) {
-      StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
-    }
+  for (; i + 2 * L::kWidth <= n; i += 2 * L::kWidth) {
+    StrandolTwoRegisters<L, kLimitOutput>(PlanesAt(src, dst, n, i),
+                                          PlanesAt(src, dst, n, i + L::kWidth));
+  }
+  constexpr int64_t kLonePixel = lanes_triple::kPacksOnePixel<L> ? 1 : 0;
+  if (n - i > L::kWidth + kLonePixel) {
+    StrandolLastPair<L, kLimitOutput>(src, dst, n, i);
+    return;
+  }
+  if (n - i >= L::kWidth) {
+    StrandolRegister<L, kLimitOutput>(PlanesAt(src, dst, n, i));
+    i += L::kWidth;
   }
   if (i < n) StrandolTail<L, kLimitOutput>(src, dst, n, i);
 }

@@ -41,11 +41,7 @@ struct Lanes {
   using B = Bits;
   using M = Mask;
   static constexpr int kWidth = 8;
-  // No MultiplyAdd yet, so the powers' record phase keeps its plain order on
-  // this path: the fused order has not been measured on AVX-512 hardware,
-  // where the register-table phase (with fused steps of its own) takes
-  // nearly every register in front of it.
-  static constexpr bool kHasMultiplyAdd = false;
+  static constexpr bool kHasMultiplyAdd = true;
   static Doubles Splat(double x) { return Doubles{_mm512_set1_pd(x)}; }
   static Bits SplatBits(uint64_t x) { return Bits{_mm512_set1_epi64(static_cast<long long>(x))}; }
   static Doubles Load(const double* p) { return Doubles{_mm512_loadu_pd(p)}; }
@@ -75,6 +71,10 @@ inline void TwoProduct(Doubles a, Doubles b, Doubles* hi, Doubles* lo) {
 // One fused operation, which is exact there.
 inline Doubles MultiplySubtractExact(Doubles a, Doubles b, Doubles c) {
   return Doubles{_mm512_fmsub_pd(a.v, b.v, c.v)};
+}
+
+inline Doubles MultiplyAdd(Doubles a, Doubles b, Doubles c) {
+  return Doubles{_mm512_fmadd_pd(a.v, b.v, c.v)};
 }
 
 // vminpd and vmaxpd are the contract's rule.

@@ -16,12 +16,12 @@
 // exact product and r^2 q(r) the binomial series from r^2 on, s + lo is
 // T (1 + r)^y, in one of two orders of operations:
 //
-//   plain (the scalar path, which has no fused multiply-add, and AVX-512):
+//   plain (the scalar path, which has no fused multiply-add):
 //     q by Estrin's scheme, plain operations,
 //     pl = (pe + (tl + tl ph)) + r^2 q(r),
 //     th + th ph = s + s_err,  th ph = a + a_err  (both exact),
 //     lo = (s_err + a_err) + th pl;
-//   fused (the lane types with MultiplyAdd: AVX2, NEON), each step one
+//   fused (the lane types with MultiplyAdd: AVX2, AVX-512, NEON), each step one
 //   rounding:
 //     q by Estrin's scheme, fused,  pl = r^2 q + (pe + (tl + tl ph)),
 //     s = th + th ph,  se = th ph + (th - s)  (th - s is exact),

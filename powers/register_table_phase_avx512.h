@@ -59,15 +59,6 @@ using One = lanes_avx512::Lanes;
 using Three = lanes_triple::Lanes<One>;
 using Doubles = lanes_avx512::Doubles;
 
-// a b + c with one rounding, on one register and on three.
-COLOUR_INLINE Doubles MultiplyAdd(Doubles a, Doubles b, Doubles c) {
-  return Doubles{_mm512_fmadd_pd(a.v, b.v, c.v)};
-}
-COLOUR_INLINE Three::D MultiplyAdd(Three::D a, Three::D b, Three::D c) {
-  return Three::D{MultiplyAdd(a.a, b.a, c.a), MultiplyAdd(a.b, b.b, c.b),
-                  MultiplyAdd(a.c, b.c, c.c)};
-}
-
 // m in [1, 2) of x = 2^e m (any value outside the domain gives garbage).
 COLOUR_INLINE Doubles Mantissa(Doubles x) {
   return Doubles{_mm512_getmant_pd(x.v, _MM_MANT_NORM_1_2, _MM_MANT_SIGN_zero)};

@@ -50,6 +50,8 @@ test=(
   "qemu-user|running that build's tests (qemu-aarch64)"
   "util-linux|the Wine prefix made on first use (flock)"
   "octave-parallel|the test of demo/convert_folder.m in parallel (parcellfun)"
+  "dpkg-dev|building the AVX-512 emulator from Debian's source package (cmake/avx512/)"
+  "bochsbios vgabios isolinux syslinux-common genisoimage busybox-static cpio|the emulated machine's firmware, boot CD and initramfs"
 )
 bench=(
   "${demo[@]}"

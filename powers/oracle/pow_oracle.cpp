@@ -7,7 +7,10 @@
 // It also checks that all paths return the same bits, and shows the C
 // library's pow on the same arguments for comparison (not held to the bounds).
 //
-//   pow_oracle [--count N] [--threads T] [--check]
+//   pow_oracle [--count N] [--threads T] [--sample K] [--check]
+//
+// --sample K keeps every K-th argument of each set, for a slow machine
+// (an emulated one) to check a share of the same arguments.
 //
 // With --check the exit status is 1 when any result of a path is not
 // correctly rounded, when two paths differ, or when the reference itself
@@ -320,16 +323,19 @@ int main(int argc, char** argv) {
   int64_t count = 1000000;
   int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   bool check = false;
+  size_t sample = 1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--count" && i + 1 < argc) {
       count = std::atoll(argv[++i]);
     } else if (arg == "--threads" && i + 1 < argc) {
       threads = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--sample" && i + 1 < argc) {
+      sample = static_cast<size_t>(std::max(1ll, std::atoll(argv[++i])));
     } else if (arg == "--check") {
       check = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--count N] [--threads T] [--check]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--count N] [--threads T] [--sample K] [--check]\n", argv[0]);
       return 2;
     }
   }
@@ -351,6 +357,8 @@ int main(int argc, char** argv) {
       uint64_t seed = 1234567 + 17 * static_cast<uint64_t>(info.power) + set;
       std::vector<double> args =
           set == 0 ? DomainSet(info.power, count, seed) : EdgeSet(info.power, count / 10, seed);
+      for (size_t i = 0; i * sample < args.size(); ++i) args[i] = args[i * sample];
+      args.resize((args.size() + sample - 1) / sample);
       std::vector<Tally> tallies;
       Measure(info, args, paths, threads, &tallies);
       for (size_t p = 0; p < paths.size(); ++p) {

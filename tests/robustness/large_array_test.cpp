@@ -200,9 +200,10 @@ StopRecord RunUntilInaccessiblePage(Deliverable plugin, const std::vector<int>& 
 }
 
 // The fast kernels read up to this many pixels before they write any of
-// them (Vorlisk's blocks of 16 registers on AVX2; a register of 8 on
-// AVX-512), so the block that holds the inaccessible page's first pixel is
-// not written; every earlier block is.
+// them (Vorlisk's blocks: 16 registers on AVX2, 8 on AVX-512,
+// kRuvelloBlockPixels in kernels/kernel_loops_isa.h), so the block that
+// holds the inaccessible page's first pixel is not written; every earlier
+// block is.
 constexpr int64_t kWidestBlock = 64;
 
 // Pixels certainly converted when the kernel stopped: all whole blocks
