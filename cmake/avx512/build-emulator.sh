@@ -18,6 +18,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${COLOUR_EMULATOR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/colour-avx512-emulator}
+# The version the patches were made for; where the archive no longer has
+# it (a Debian update replaced it), the one it has now, to which the patches
+# must still apply.
 bochs_version=2.7+dfsg-4+deb12u1
 key=$(cat "$0" "$here"/patches/*.patch | sha256sum | cut -c1-16)
 folder=$cache/$key
@@ -54,8 +57,14 @@ apt_options=(-o "Dir::Etc::SourceList=$work/apt/sources.list"
              -o "Dir::Etc::SourceParts=$work/apt/parts"
              -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache"
              -o "APT::Sandbox::User=root")
-echo "build-emulator.sh: fetching Bochs $bochs_version and the kernel into $folder" >&2
 apt-get "${apt_options[@]}" -qq update
+if ! apt-cache "${apt_options[@]}" showsrc "bochs=$bochs_version" 2>/dev/null | grep -q '^Package: bochs$'; then
+  offered=$(apt-cache "${apt_options[@]}" showsrc bochs 2>/dev/null | sed -n 's/^Version: //p' | head -n 1)
+  [ -n "$offered" ] || { echo "build-emulator.sh: the package sources offer no bochs source package" >&2; exit 1; }
+  echo "build-emulator.sh: Bochs $bochs_version is no longer offered; taking $offered" >&2
+  bochs_version=$offered
+fi
+echo "build-emulator.sh: fetching Bochs $bochs_version and the kernel into $folder" >&2
 mkdir source
 (cd source && apt-get "${apt_options[@]}" -qq source --download-only "bochs=$bochs_version")
 # dpkg-source checks the files against the .dsc, which apt checked against
@@ -63,7 +72,8 @@ mkdir source
 # without Debian's keyring, and says so in its log).
 dpkg-source -x "source/bochs_$bochs_version.dsc" bochs >unpack.log 2>&1 || { cat unpack.log >&2; exit 1; }
 for fix in "$here"/patches/*.patch; do
-  patch -d bochs -p1 --quiet --forward <"$fix"
+  patch -d bochs -p1 --quiet --forward <"$fix" ||
+    { echo "build-emulator.sh: $(basename "$fix") does not apply to Bochs $bochs_version" >&2; exit 1; }
 done
 
 # The CPU of the AVX-512 models, x86-64 with AVX and EVEX, the PCI and ACPI
